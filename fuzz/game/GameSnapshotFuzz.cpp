@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FakeTableHost host;
     TVestranoTable table(host);
     table.GameStart();
+    // Trusteeship brings the clock's own comparisons into play.
+    table.Trustee = size % 2 == 1;
     try {
         table.ApplySnapshot(text);
     } catch (const std::invalid_argument &) {

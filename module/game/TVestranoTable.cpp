@@ -5,6 +5,7 @@
 #include "game/HandResultText.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace VF = VestranoFunc;
@@ -19,6 +20,13 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 int Wrap(int place) {
     return ((place % TVestranoTable::SeatCount) + TVestranoTable::SeatCount) %
            TVestranoTable::SeatCount;
+}
+
+// The clock's inputs are whatever 32-bit numbers a snapshot carries, so sums of them are
+// formed in 64 bits and held at the ends of the clock's range.
+int32_t ClockValue(int64_t seconds) {
+    return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -144,7 +152,7 @@ void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
     if (MarksValid)
         for (int i = 0; i < SeatCount; ++i)
             m_host.CardsMarked(i, SeatMarks[i]);
-    SetClockNumber(Bidding ? BidClock : PlayTime - (Elapsed + 1));
+    SetClockNumber(Bidding ? BidClock : ClockValue(int64_t{PlayTime} - Elapsed - 1));
     Interpretations.clear();
     TrickEndPasses = {};
     m_host.SnapshotApplied();
@@ -469,13 +477,13 @@ void TVestranoTable::ClockTick() {
     ++TickCount;
     if (!m_host.GameRunning() || Dealing)
         return;
-    SetClockNumber(ClockNumber - 1);
+    SetClockNumber(ClockValue(int64_t{ClockNumber} - 1));
     if (OwnTurnAsPlayer() && !m_host.WindowHasFocus())
         m_host.ShowNotice(true, {});
     if (Phase() != TPhase::Playing)
         return;
     const int own = m_host.OwnSeat();
-    if (Trustee && own == CurrentSeat && ClockNumber <= PlayTime - TrusteeDelay) {
+    if (Trustee && own == CurrentSeat && ClockNumber <= int64_t{PlayTime} - TrusteeDelay) {
         if (own == LastPlayer) {
             AutoLead();
             return;

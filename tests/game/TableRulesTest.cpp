@@ -315,3 +315,27 @@ TEST_F(TableRules, SnapshotMarksReleaseAndClock) {
     table.ApplySnapshot(t.Join());
     EXPECT_EQ(host.Releases, 1);
 }
+
+TEST_F(TableRules, ExtremeClockNumbersFromTheWireSaturateInsteadOfOverflowing) {
+    host.Running = true;
+    SnapshotText t = PlayingTable({"CDE", "cde", "PQR", "pqr"}, 0, 0);
+    t.Number(51, 0x7FFFFFFF);
+    Load(t);
+    EXPECT_EQ(table.ClockNumber, 20 + int64_t{INT32_MIN}) << "PlayTime - (Elapsed + 1)";
+
+    t.Number(50, 0x80000000);
+    t.Number(51, 0xFFFFFFFF);
+    Load(t);
+    table.Trustee = true;
+    Ticks(1);
+    EXPECT_EQ(table.ClockNumber, INT32_MIN);
+    EXPECT_TRUE(host.Sent.empty()) << "PlayTime - 3 lies below every clock number";
+    t.Number(51, 0);
+    Load(t);
+    EXPECT_EQ(table.ClockNumber, INT32_MIN) << "the sum stops at the bottom";
+
+    t.Number(50, 0x7FFFFFFF);
+    t.Number(51, 0x80000000);
+    Load(t);
+    EXPECT_EQ(table.ClockNumber, INT32_MAX);
+}
