@@ -119,11 +119,14 @@ std::optional<Packet> DecodeUserList(ByteReader &in) {
     list.Overflow = *count > MaxListEntries;
     const size_t n = std::min<size_t>(*count, MaxListEntries);
     list.Records.reserve(n);
+    // A record naming a seat outside the table is left out; the others still count.
     for (size_t i = 0; i < n; ++i) {
-        auto record = STRU_PLUGIN_USERINFO::Read(in);
-        if (!record)
+        const auto bytes = in.ReadBytes(STRU_PLUGIN_USERINFO::Size);
+        if (!bytes)
             return std::nullopt;
-        list.Records.push_back(*record);
+        ByteReader one(*bytes);
+        if (auto record = STRU_PLUGIN_USERINFO::Read(one))
+            list.Records.push_back(*record);
     }
     return list;
 }

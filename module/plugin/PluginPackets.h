@@ -3,7 +3,8 @@
 // handler sees them. Byte 0 is the kind; kind 3 carries a 10-byte header (kind, the
 // sender's user id, sub-kind) before its payload. A packet shorter than its kind's
 // fixed layout, with a count announcing more entries than it holds, or with a length
-// field past its end decodes to nothing and is dropped whole.
+// field past its end decodes to nothing and is dropped whole. A user record naming a seat
+// outside 0..3 refuses a kind 10 whole; in a kind-9 list only that record is left out.
 //
 // Layouts (offsets from the packet start; for kind 3 from the payload start):
 //   3/17 game message (rest)            3/18 table snapshot (rest)
