@@ -1,11 +1,22 @@
 #include "plugin/OutgoingPackets.h"
 
+#include "common/Gbk.h"
 #include "platform/ByteWriter.h"
 #include "plugin/PluginPackets.h"
 
 namespace PluginPackets {
 
 using Platform::ByteWriter;
+
+namespace {
+
+// Other players see these fields as they arrive, so a text too long for its field loses
+// the whole character that would cross the end rather than half of it.
+ByteWriter &ShortText(ByteWriter &out, std::string_view text, size_t fieldSize) {
+    return out.ShortString(Gbk::Left(text, fieldSize), fieldSize);
+}
+
+} // namespace
 
 std::string TableHeader(int64_t userId, uint8_t sub) {
     ByteWriter out;
@@ -19,11 +30,8 @@ std::string GameRecordPacket(int64_t me, std::string_view record) {
 
 std::string ExpelPacket(int64_t me, int64_t target, uint8_t phase, std::string_view reason) {
     ByteWriter out;
-    out.Bytes(TableHeader(me, Sub::Expel))
-        .I64LE(me)
-        .I64LE(target)
-        .U8(phase)
-        .ShortString(reason, ExpelReasonSize);
+    out.Bytes(TableHeader(me, Sub::Expel)).I64LE(me).I64LE(target).U8(phase);
+    ShortText(out, reason, ExpelReasonSize);
     return out.Take();
 }
 
@@ -39,17 +47,15 @@ std::string TextPacket(int64_t me, uint8_t sub, std::string_view text) {
 
 std::string AdminNoticePacket(int64_t me, std::string_view text) {
     ByteWriter out;
-    out.Bytes(TableHeader(me, Sub::AdminNoticeOut)).I64LE(me).ShortString(text, AdminTextSize);
+    out.Bytes(TableHeader(me, Sub::AdminNoticeOut)).I64LE(me);
+    ShortText(out, text, AdminTextSize);
     return out.Take();
 }
 
 std::string MoodPacket(int64_t me, int64_t target, uint8_t seat, std::string_view mood) {
     ByteWriter out;
-    out.Bytes(TableHeader(me, Sub::Mood))
-        .I64LE(target)
-        .I64LE(me)
-        .U64LE(seat)
-        .ShortString(mood, MoodSize);
+    out.Bytes(TableHeader(me, Sub::Mood)).I64LE(target).I64LE(me).U64LE(seat);
+    ShortText(out, mood, MoodSize);
     return out.Take();
 }
 

@@ -1,4 +1,5 @@
 #include "plugin/PluginPackets.h"
+#include "common/Gbk.h"
 #include "platform/ByteWriter.h"
 #include "plugin/OutgoingPackets.h"
 
@@ -148,12 +149,20 @@ TEST(PluginPacketDecoding, CountsLengthsAndTextsAreBounded) {
     mood.Bytes(Table(1, 112)).I64LE(0).I64LE(5).U64LE(256).ShortString("x", 20);
     EXPECT_FALSE(Decode(mood.Data())) << "a seat above 255";
 
-    // The table has seats 0..3: a record or seat change naming another is refused whole.
+    // The table has seats 0..3: a single record or seat change naming another is refused
+    // whole; in a list only that record is left out.
     EXPECT_FALSE(Decode("\12" + User(7, 4, true).Bytes()));
     ByteWriter list;
-    list.U8(PP::Kind::UserList).U32LE(2).Bytes(User(7, 3, true).Bytes());
-    list.Bytes(User(8, 200, false).Bytes());
-    EXPECT_FALSE(Decode(list.Data()));
+    list.U8(PP::Kind::UserList).U32LE(3).Bytes(User(7, 3, true).Bytes());
+    list.Bytes(User(8, 200, false).Bytes()).Bytes(User(9, 0, false).Bytes());
+    const auto kept = std::get<PP::UserList>(*Decode(list.Data())).Records;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].UserId, 7);
+    EXPECT_EQ(kept[1].UserId, 9);
+    list.U8(0);
+    EXPECT_TRUE(Decode(list.Data())) << "bytes after the announced records are not read";
+    EXPECT_FALSE(Decode(list.Data().substr(0, list.Data().size() - 2)))
+        << "a last record cut short still refuses the list";
     EXPECT_FALSE(Decode(std::string(9, '\16') + std::string("\4\1\1", 3)));
     EXPECT_TRUE(Decode(std::string(9, '\16') + std::string("\3\1\1", 3)));
 
@@ -221,4 +230,30 @@ TEST(OutgoingPackets, AreBuiltByteForByte) {
     const std::string auth = PP::AuthAnswerPacket(answer);
     ASSERT_EQ(auth.size(), 17u);
     EXPECT_EQ(uint8_t(auth[1]), 0xEE);
+}
+
+TEST(OutgoingPackets, FixedTextFieldsEndOnACharacterBoundary) {
+    auto repeat = [](const std::string &text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    // Each text is one byte too long for its field with a two-byte character across the end:
+    // the field keeps the whole characters before it, and its length byte says so.
+    const std::string mood = PP::MoodPacket(1, 0, 0, "a" + repeat("好"_gbk, 10));
+    ASSERT_EQ(mood.size(), 55u);
+    EXPECT_EQ(mood.substr(34, 21),
+              std::string(1, char(19)) + "a" + repeat("好"_gbk, 9) + std::string(1, '\0'));
+
+    const std::string expel = PP::ExpelPacket(1, 7, 1, "x" + repeat("慢"_gbk, 20));
+    ASSERT_EQ(expel.size(), 68u);
+    EXPECT_EQ(expel.substr(27, 41),
+              std::string(1, char(39)) + "x" + repeat("慢"_gbk, 19) + std::string(1, '\0'));
+
+    const std::string notice = PP::AdminNoticePacket(1, "xy" + repeat("停"_gbk, 127));
+    ASSERT_EQ(notice.size(), 274u);
+    EXPECT_EQ(uint8_t(notice[18]), 254);
+    EXPECT_EQ(notice.substr(19, 254), "xy" + repeat("停"_gbk, 126));
+    EXPECT_EQ(notice.back(), '\0');
 }
