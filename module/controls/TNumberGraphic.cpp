@@ -74,6 +74,7 @@ void TNumberGraphic::SetPngMask(const QImage &strip) {
 }
 
 void TNumberGraphic::SetNumber(int number) {
+    number = std::max(number, 0);
     if (number == m_number)
         return;
     m_number = number;
@@ -111,8 +112,7 @@ void TNumberGraphic::mousePressEvent(QMouseEvent *event) {
 }
 
 void TNumberGraphic::Redraw() {
-    const QString digits =
-        QString::number(std::max(m_number, 0)).rightJustified(std::max(m_decimal, 0), u'0');
+    const QString digits = QString::number(m_number).rightJustified(std::max(m_decimal, 0), u'0');
     const int count = int(digits.size());
     resize(std::max(0, count * m_pointWidth + (count - 1) * m_numberSpace), m_pointHeight);
     if (m_imageType == itBmp)

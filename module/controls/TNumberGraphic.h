@@ -29,7 +29,7 @@ public:
     const QImage &PngMask() const { return m_pngMask; }
     void SetPngMask(const QImage &strip);
 
-    // Kept as given, so a count-down can run below zero; a negative number shows as 0.
+    // A negative number is stored, and shown, as 0.
     int Number() const { return m_number; }
     void SetNumber(int number);
     // The least number of digits, padded with leading zeros.

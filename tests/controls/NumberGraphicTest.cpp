@@ -53,12 +53,12 @@ TEST(NumberGraphic, TurnClockShowsTwoDigitsWithOneGap) {
     EXPECT_EQ(work.pixel(28, 3), CellColor(5));
 }
 
-TEST(NumberGraphic, NegativeNumbersShowAsZeroButAreKept) {
+TEST(NumberGraphic, NegativeNumbersAreStoredAndShownAsZero) {
     TNumberGraphic clock;
     clock.SetBitmapMask(DigitStrip(14, 25));
     clock.SetDecimal(2);
     clock.SetNumber(-3);
-    EXPECT_EQ(clock.Number(), -3) << "a count-down may run below zero";
+    EXPECT_EQ(clock.Number(), 0) << "the count-down below zero is the table's, not the digits'";
     EXPECT_EQ(clock.width(), 28);
     EXPECT_EQ(clock.WorkBitmap().pixel(3, 3), CellColor(0));
     EXPECT_EQ(clock.WorkBitmap().pixel(17, 3), CellColor(0));
