@@ -141,6 +141,7 @@ void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
     BottomClock = s.BottomClock;
     BidTime = s.BidTime;
     SeatTrustee = s.SeatTrustee;
+    FollowOwnTrusteeship();
     MarksValid = s.MarksValid;
     HasBid = s.HasBid;
     SeatBid = s.SeatBid;
@@ -321,7 +322,16 @@ void TVestranoTable::SeatOrder(const RC::TGameSeatOrderRec &order) {
 
 void TVestranoTable::Trusteeship(int seat, bool on) {
     SeatTrustee[seat] = on;
+    FollowOwnTrusteeship();
     m_host.UpdateTrusteeMark();
+}
+
+// A player who comes back to a seat the server still keeps in trusteeship takes it over as
+// it stands, so that a click on the mark switches it off and the server is told.
+void TVestranoTable::FollowOwnTrusteeship() {
+    const int own = m_host.OwnSeat();
+    if (m_host.OwnIsPlayer() && own < SeatCount)
+        Trustee = SeatTrustee[own];
 }
 
 void TVestranoTable::HandResult(const RC::TGameHandResultRec &result) {

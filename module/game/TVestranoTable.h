@@ -140,6 +140,7 @@ private:
     void MarkCards(int seat, const std::string &cards);
     void SeatOrder(const GameRecordCodec::TGameSeatOrderRec &order);
     void Trusteeship(int seat, bool on);
+    void FollowOwnTrusteeship();
     void HandResult(const GameRecordCodec::TGameHandResultRec &result);
     void SetHand(int seat, std::string cards, bool keepSelection);
     // The seat after `seat` in play that still holds cards; the skipped seats' trick

@@ -339,3 +339,22 @@ TEST_F(TableRules, ExtremeClockNumbersFromTheWireSaturateInsteadOfOverflowing) {
     Load(t);
     EXPECT_EQ(table.ClockNumber, INT32_MAX);
 }
+
+TEST_F(TableRules, TheOwnTrusteeshipFollowsTheServerSoAComebackCanSwitchItOff) {
+    host.Running = true;
+    SnapshotText t = PlayingTable({"CDE", "cde", "PQR", "pqr"}, 1, 1);
+    t.Number(56, 1);
+    Load(t);
+    EXPECT_TRUE(table.Trustee) << "back at a seat the server plays in trusteeship";
+    table.SetTrustee(false);
+    EXPECT_EQ(host.Sent, std::vector<std::string>{RC::EncodeTrustee(0, false)});
+    Record(RC::Encode(RC::TGameTrusteeRec{0, true}));
+    EXPECT_TRUE(table.Trustee) << "the server's report of the own seat";
+    Record(RC::Encode(RC::TGameTrusteeRec{1, false}));
+    EXPECT_TRUE(table.Trustee) << "another seat's report";
+
+    host.Player = false;
+    t.Number(56, 0);
+    Load(t);
+    EXPECT_TRUE(table.Trustee) << "a watcher's own switch is not the server's";
+}
