@@ -1,0 +1,101 @@
+#include "ServerCommandLine.h"
+
+#include <QCommandLineParser>
+
+#include <type_traits>
+
+namespace {
+
+constexpr int64_t MaxTurnSeconds = 3600;
+constexpr int64_t MaxDelayMs = 3'600'000;
+
+} // namespace
+
+std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arguments,
+                                                          QString &error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vestrano game server"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const auto option = [](const char *name, const char *help, const char *value) {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help),
+                                  QString::fromLatin1(value));
+    };
+    const auto port = option("port", "TCP port (default 9527).", "port");
+    const auto listen = option("listen", "Address to listen on (default 127.0.0.1).", "address");
+    const auto playTime = option("play-time", "Seconds per turn in play (default 30).", "seconds");
+    const auto bidTime =
+        option("bid-time", "Seconds per turn in the bidding (default 15).", "seconds");
+    const auto botDelay =
+        option("bot-delay", "Bots' thinking delay in milliseconds (default 800).", "ms");
+    const auto database =
+        option("database", "SQLite file of the users' records (default users.sqlite).", "file");
+    const auto autoStart = option("auto-start",
+                                  "Deal the next hand this many milliseconds after the last, "
+                                  "without waiting for ready (unattended play); -1 waits.",
+                                  "ms");
+    const auto autoStartPlayers =
+        option("auto-start-players", "Unattended play deals only when this many users are seated.",
+               "count");
+    const auto config = option("config",
+                               "Settings file: [Administrators] Ids=12,40 Owners=12 List147=40  "
+                               "[Announcements] Interval=600 (seconds), Text1=..., Text2=...",
+                               "file");
+    const auto statsFile = option("stats-file",
+                                  "JSON file of per-user counters (table-state requests, "
+                                  "refused records, hands and their results), rewritten as "
+                                  "they change.",
+                                  "file");
+    const auto tickMs =
+        option("tick-ms", "Milliseconds between clock and bot steps (default 100).", "ms");
+    parser.addOptions({port, listen, playTime, bidTime, botDelay, database, autoStart,
+                       autoStartPlayers, config, statsFile, tickMs});
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments()[0]);
+        return std::nullopt;
+    }
+
+    ServerCommandLine line;
+    line.Options.DatabasePath = QStringLiteral("users.sqlite");
+    const auto number = [&](const QCommandLineOption &which, int64_t low, int64_t high,
+                            auto &target) {
+        if (!parser.isSet(which))
+            return true;
+        bool ok = false;
+        const qlonglong value = parser.value(which).toLongLong(&ok);
+        if (!ok || value < low || value > high) {
+            error = QStringLiteral("--%1 needs a number from %2 to %3, not \"%4\"")
+                        .arg(which.names()[0])
+                        .arg(low)
+                        .arg(high)
+                        .arg(parser.value(which));
+            return false;
+        }
+        target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+        return true;
+    };
+    auto &o = line.Options;
+    if (!number(port, 1, 65535, line.Port) ||
+        !number(playTime, 1, MaxTurnSeconds, o.Game.PlayTime) ||
+        !number(bidTime, 1, MaxTurnSeconds, o.Game.BidTime) ||
+        !number(botDelay, 0, MaxDelayMs, o.BotDelayMs) ||
+        !number(autoStart, -1, MaxDelayMs, o.AutoStartMs) ||
+        !number(autoStartPlayers, 1, GameEngine::SeatCount, o.AutoStartPlayers) ||
+        !number(tickMs, 1, MaxDelayMs, o.TickMs))
+        return std::nullopt;
+    if (parser.isSet(listen) && !line.Listen.setAddress(parser.value(listen))) {
+        error =
+            QStringLiteral("--listen needs an IP address, not \"%1\"").arg(parser.value(listen));
+        return std::nullopt;
+    }
+    if (parser.isSet(database))
+        o.DatabasePath = parser.value(database);
+    o.StatsPath = parser.value(statsFile);
+    line.ConfigFile = parser.value(config);
+    return line;
+}

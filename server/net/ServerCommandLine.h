@@ -1,0 +1,26 @@
+#pragma once
+// The server's command line:
+//   vestrano-server [--listen ADDRESS] [--port N] [--play-time S] [--bid-time S]
+//                   [--bot-delay MS] [--database FILE] [--auto-start MS]
+//                   [--auto-start-players N] [--config FILE] [--stats-file FILE] [--tick-ms MS]
+
+#include "GameServer.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+struct ServerCommandLine {
+    ServerOptions Options;
+    QHostAddress Listen{QHostAddress::LocalHost};
+    uint16_t Port = 9527;
+    // The settings file to read over the options; empty: none.
+    QString ConfigFile;
+
+    // The command line of `arguments` (the program name first), or nothing with `error`
+    // set to a one-line message for the user. --help prints and exits.
+    static std::optional<ServerCommandLine> Parse(const QStringList &arguments, QString &error);
+};

@@ -1,0 +1,89 @@
+// The server's command line: every number checked for form and range, one message per
+// mistake.
+#include "net/ServerCommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<ServerCommandLine> Parse(QStringList arguments, QString &error) {
+    arguments.prepend("vestrano-server");
+    return ServerCommandLine::Parse(arguments, error);
+}
+
+} // namespace
+
+TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
+    QString error;
+    const auto line = Parse({"--listen",
+                             "::1",
+                             "--port",
+                             "9600",
+                             "--play-time",
+                             "2",
+                             "--bid-time",
+                             "1",
+                             "--bot-delay",
+                             "0",
+                             "--database",
+                             "/u.sqlite",
+                             "--auto-start",
+                             "-1",
+                             "--auto-start-players",
+                             "4",
+                             "--config",
+                             "/c.ini",
+                             "--stats-file",
+                             "/s.json",
+                             "--tick-ms",
+                             "20"},
+                            error);
+    ASSERT_TRUE(line) << error.toStdString();
+    EXPECT_EQ(line->Listen, QHostAddress(QHostAddress::LocalHostIPv6));
+    EXPECT_EQ(line->Port, 9600);
+    EXPECT_EQ(line->Options.Game.PlayTime, 2);
+    EXPECT_EQ(line->Options.Game.BidTime, 1);
+    EXPECT_EQ(line->Options.BotDelayMs, 0);
+    EXPECT_EQ(line->Options.DatabasePath, "/u.sqlite");
+    EXPECT_EQ(line->Options.AutoStartMs, -1);
+    EXPECT_EQ(line->Options.AutoStartPlayers, 4);
+    EXPECT_EQ(line->ConfigFile, "/c.ini");
+    EXPECT_EQ(line->Options.StatsPath, "/s.json");
+    EXPECT_EQ(line->Options.TickMs, 20);
+
+    const auto defaults = Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->Listen, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(defaults->Port, 9527);
+    EXPECT_EQ(defaults->Options.Game.PlayTime, 30);
+    EXPECT_EQ(defaults->Options.Game.BidTime, 15);
+    EXPECT_EQ(defaults->Options.BotDelayMs, 800);
+    EXPECT_EQ(defaults->Options.DatabasePath, "users.sqlite");
+    EXPECT_EQ(defaults->Options.AutoStartMs, -1);
+    EXPECT_TRUE(defaults->ConfigFile.isEmpty());
+}
+
+TEST(ServerCommandLine, MistakesAreRefusedWithOneLine) {
+    const std::vector<std::pair<QStringList, QString>> cases = {
+        {{"--port", "99999"}, "--port needs a number from 1 to 65535, not \"99999\""},
+        {{"--port", "abc"}, "--port needs a number from 1 to 65535, not \"abc\""},
+        {{"--port", "0x10"}, "--port needs a number from 1 to 65535, not \"0x10\""},
+        {{"--play-time", "-5"}, "--play-time needs a number from 1 to 3600, not \"-5\""},
+        {{"--bid-time", "0"}, "--bid-time needs a number from 1 to 3600, not \"0\""},
+        {{"--bot-delay", "4000000000"},
+         "--bot-delay needs a number from 0 to 3600000, not \"4000000000\""},
+        {{"--auto-start", "-2"}, "--auto-start needs a number from -1 to 3600000, not \"-2\""},
+        {{"--auto-start-players", "5"},
+         "--auto-start-players needs a number from 1 to 4, not \"5\""},
+        {{"--tick-ms", ""}, "--tick-ms needs a number from 1 to 3600000, not \"\""},
+        {{"--listen", "localhost:1"}, "--listen needs an IP address, not \"localhost:1\""},
+        {{"--colour"}, "Unknown option 'colour'."},
+        {{"--port"}, "Missing value after '--port'."},
+        {{"extra"}, "unexpected argument \"extra\""},
+    };
+    for (const auto &[arguments, message] : cases) {
+        QString error;
+        EXPECT_FALSE(Parse(arguments, error)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(error, message);
+    }
+}
