@@ -63,15 +63,8 @@ THallSession::THallSession(THallOptions options, QObject *parent)
         m_transcript.Write(line);
     });
     m_quitTimer.setSingleShot(true);
-    connect(&m_quitTimer, &QTimer::timeout, this, [this] {
-        if (m_state == TState::Ending || m_state == TState::Done)
-            return;
-        const QString why = QStringLiteral("%1 ms have passed").arg(m_options.QuitAfterMs);
-        if (m_state == TState::AtTable)
-            EndTable(why);
-        else
-            Fail(why + QStringLiteral(" and the hall is not at its table"));
-    });
+    connect(&m_quitTimer, &QTimer::timeout, this,
+            [this] { Quit(QStringLiteral("%1 ms have passed").arg(m_options.QuitAfterMs)); });
     m_closeTimer.setSingleShot(true);
     connect(&m_closeTimer, &QTimer::timeout, &m_connection, &THallConnection::Abort);
 }
@@ -311,6 +304,15 @@ void THallSession::ConnectionClosed(const QString &reason) {
         --m_callDepth;
     }
     Fail(text);
+}
+
+void THallSession::Quit(const QString &why) {
+    if (m_state == TState::Ending || m_state == TState::Done)
+        return;
+    if (m_state == TState::AtTable)
+        EndTable(why);
+    else
+        Fail(why + QStringLiteral(" and the hall is not at its table"));
 }
 
 void THallSession::EndTable(const QString &why) {

@@ -43,6 +43,9 @@ public:
     const THallRequest *Request() const { return m_request.get(); }
     // The first failure, empty while all is well.
     const QString &Failure() const { return m_failure; }
+    // Closes the table as the player would, for `why`; before the table is reached the
+    // session fails instead.
+    void Quit(const QString &why);
 
 signals:
     void Finished(int exitCode);

@@ -4,10 +4,12 @@
 #include "hall/THallOptions.h"
 #include "hall/THallSession.h"
 #include "hall/THallWindow.h"
+#include "hall/TSignalWatch.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -41,6 +43,12 @@ int main(int argc, char **argv) {
         return 2;
     }
     THallSession session(*options);
+    // kill and Ctrl+C leave the table as the player would; a second one ends at once.
+    TSignalWatch signalWatch;
+    QObject::connect(&signalWatch, &TSignalWatch::Received, &session, [&session](int number) {
+        session.Quit(number == SIGINT ? QStringLiteral("terminated by SIGINT")
+                                      : QStringLiteral("terminated by SIGTERM"));
+    });
     QObject::connect(&session, &THallSession::Finished, &app, [&session](int exitCode) {
         // On a screen, a failure stays in the hall window until the player closes it.
         if (exitCode != 0 && OnScreen() && session.Window().isVisible())

@@ -172,6 +172,7 @@ void TVestranoClient::CreateTableElements() {
         label->hide();
     }
     m_trusteeMark = new TTablePicture(this);
+    m_trusteeMark->setObjectName(QStringLiteral("TrusteeMark"));
     m_trusteeMark->SetPicture(Platform::ResourceImage("KepVestrano_IMAGETRUSTEESHIP"));
     m_trusteeMark->OnMouseDown = [this](TTablePicture *, QMouseEvent *) {
         SetTrustee(false);

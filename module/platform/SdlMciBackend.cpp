@@ -28,6 +28,10 @@ SdlMciBackend::~SdlMciBackend() {
 bool SdlMciBackend::EnsureAudio() {
     if (!m_tried) {
         m_tried = true;
+        // The audio subsystem brings up SDL's events, whose handlers would take SIGTERM and
+        // SIGINT from the hall that loaded the module and turn them into quit events nobody
+        // reads: the process is the hall's, and so are its signals.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
                 // The sound folder may hold ".mp3" files next to the ".wav" ones.

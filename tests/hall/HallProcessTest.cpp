@@ -97,3 +97,25 @@ TEST_F(HallProcessTest, AMistakeOnTheCommandLineIsExplained) {
     EXPECT_EQ(hall.exitCode(), 2);
     EXPECT_TRUE(Errors().contains("--seat needs a number from 0 to 3"));
 }
+
+TEST_F(HallProcessTest, SigtermAtATableWithSoundLeavesTheTableAndExits) {
+    ScriptedHallServer server;
+    server.OnTableChoice = [&](const HallProto::TableChoiceFrame &) {
+        server.SendUserList("fay");
+        server.SendDeal();
+    };
+    Run({"--port", QString::number(server.Port()), "--nick", "fay", "--transcript",
+         dir.path() + "/t.txt"});
+    // The deal plays its sounds: the sound library is running by now.
+    ASSERT_TRUE(RunUntil([&] { return out.contains("dealt hand shown"); }, 60000)) << Errors();
+    hall.terminate();
+    ASSERT_TRUE(RunUntil([&] { return hall.state() == QProcess::NotRunning; }, 15000))
+        << "SIGTERM was ignored";
+    EXPECT_EQ(hall.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hall.exitCode(), 0) << Errors();
+    EXPECT_TRUE(RunUntil([&] { return server.CountKind(11) == 1; }))
+        << "the module's leave packet went out";
+    QFile transcript(dir.path() + "/t.txt");
+    ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(transcript.readAll().contains("closing the table: terminated by SIGTERM"));
+}
