@@ -4,10 +4,14 @@
 #include <QSettings>
 #include <QStringEncoder>
 
+#include <limits>
+
 namespace {
 
 constexpr int DefaultIntervalSeconds = 600;
 constexpr int MsPerSecond = 1000;
+// The longest interval whose milliseconds still fit the option.
+constexpr int MaxIntervalSeconds = std::numeric_limits<int>::max() / MsPerSecond;
 
 // Each id followed by a comma, as the protocol lists them.
 std::string IdList(const QSettings &file, const QString &key) {
@@ -32,9 +36,11 @@ bool ServerSettings::Read(const QString &path, ServerOptions &options) {
     options.AdministratorIds =
         IdList(file, QStringLiteral("Administrators/Ids")) + options.OwnerIds;
     options.List147 = IdList(file, QStringLiteral("Administrators/List147"));
-    options.AnnouncementIntervalMs =
-        file.value(QStringLiteral("Announcements/Interval"), DefaultIntervalSeconds).toInt() *
-        MsPerSecond;
+    bool isNumber = false;
+    const int seconds = file.value(QStringLiteral("Announcements/Interval"), DefaultIntervalSeconds)
+                            .toInt(&isNumber);
+    const bool fits = isNumber && seconds >= 1 && seconds <= MaxIntervalSeconds;
+    options.AnnouncementIntervalMs = (fits ? seconds : DefaultIntervalSeconds) * MsPerSecond;
     // The modules show GBK.
     QStringEncoder gbk("GBK");
     options.Announcements.clear();

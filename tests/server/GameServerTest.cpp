@@ -195,4 +195,13 @@ TEST(ServerSettingsTest, ReadsIdListsOwnersAndAnnouncementsWithCommas) {
               QByteArray(gbk.encode(QStringLiteral("@$今晚八点比赛"))).toStdString());
     EXPECT_EQ(options.Announcements[1], "7@hello, world");
     EXPECT_FALSE(ServerSettings::Read(dir.filePath(QStringLiteral("none.ini")), options));
+
+    // An interval whose milliseconds do not fit, or that is no interval, keeps the default.
+    for (const char *interval : {"3000000", "-5", "0", "soon"}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Announcements]\nInterval=") + interval + "\n");
+        file.close();
+        ASSERT_TRUE(ServerSettings::Read(path, options));
+        EXPECT_EQ(options.AnnouncementIntervalMs, 600'000) << interval;
+    }
 }
