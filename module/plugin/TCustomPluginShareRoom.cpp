@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <charconv>
+#include <limits>
 
 namespace PP = PluginPackets;
 
@@ -324,8 +325,12 @@ void TCustomPluginShare::SettleEntry(const TSettlementEntry &entry, size_t posit
         user->Score = entry.NewScore;
         user->Beans = entry.NewBeans;
         if (counters) {
-            const int64_t change = entry.ScoreChange + entry.BeanChange;
-            ++(change > 0 ? user->Wins : change == 0 ? user->Draws : user->Losses);
+            // Both changes and the counters come from the wire: the sum is formed in 128
+            // bits, and a counter at its top stays there.
+            const __int128 change = __int128{entry.ScoreChange} + entry.BeanChange;
+            int32_t &counter = change > 0 ? user->Wins : change == 0 ? user->Draws : user->Losses;
+            if (counter < std::numeric_limits<int32_t>::max())
+                ++counter;
         }
     }
     if (!lines || entry.UserId == 0)

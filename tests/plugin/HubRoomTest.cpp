@@ -219,6 +219,22 @@ TEST_F(RoomTest, SettlementLinesAndCounters) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(RoomTest, ExtremeSettlementNumbersCountWithoutOverflow) {
+    Configuration config;
+    config.ScoreLines = 1;
+    config.Roster = {{Me, 0, false}, {63, 0, false}};
+    Configure(config);
+    STRU_PLUGIN_USERINFO record = User(63, 3, true, "Max");
+    record.Wins = record.Losses = INT32_MAX;
+    Enter(record);
+    constexpr int64_t Top = INT64_MAX;
+    Deliver(Settlement(1, {{63, Top, 0, 1, 0}}));
+    EXPECT_EQ(hub.FindUser(63)->Wins, INT32_MAX) << "a win beyond the top is not counted";
+    Deliver(Settlement(1, {{63, -Top - 1, 0, -1, 0}}));
+    EXPECT_EQ(hub.FindUser(63)->Losses, INT32_MAX);
+    EXPECT_EQ(hub.FindUser(63)->Draws, 0);
+}
+
 TEST_F(RoomTest, HiddenNamesInSettlementLinesAreNumbered) {
     Configuration config;
     config.BeanLines = 1;
