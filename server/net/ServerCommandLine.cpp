@@ -81,8 +81,8 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
     };
     auto &o = line.Options;
     if (!number(port, 1, 65535, line.Port) ||
-        !number(playTime, 1, MaxTurnSeconds, o.Game.PlayTime) ||
-        !number(bidTime, 1, MaxTurnSeconds, o.Game.BidTime) ||
+        !number(playTime, 0, MaxTurnSeconds, o.Game.PlayTime) ||
+        !number(bidTime, 0, MaxTurnSeconds, o.Game.BidTime) ||
         !number(botDelay, 0, MaxDelayMs, o.BotDelayMs) ||
         !number(autoStart, -1, MaxDelayMs, o.AutoStartMs) ||
         !number(autoStartPlayers, 1, GameEngine::SeatCount, o.AutoStartPlayers) ||

@@ -22,7 +22,7 @@ TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
                              "--play-time",
                              "2",
                              "--bid-time",
-                             "1",
+                             "0",
                              "--bot-delay",
                              "0",
                              "--database",
@@ -42,7 +42,7 @@ TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
     EXPECT_EQ(line->Listen, QHostAddress(QHostAddress::LocalHostIPv6));
     EXPECT_EQ(line->Port, 9600);
     EXPECT_EQ(line->Options.Game.PlayTime, 2);
-    EXPECT_EQ(line->Options.Game.BidTime, 1);
+    EXPECT_EQ(line->Options.Game.BidTime, 0) << "every idle turn at once";
     EXPECT_EQ(line->Options.BotDelayMs, 0);
     EXPECT_EQ(line->Options.DatabasePath, "/u.sqlite");
     EXPECT_EQ(line->Options.AutoStartMs, -1);
@@ -68,8 +68,8 @@ TEST(ServerCommandLine, MistakesAreRefusedWithOneLine) {
         {{"--port", "99999"}, "--port needs a number from 1 to 65535, not \"99999\""},
         {{"--port", "abc"}, "--port needs a number from 1 to 65535, not \"abc\""},
         {{"--port", "0x10"}, "--port needs a number from 1 to 65535, not \"0x10\""},
-        {{"--play-time", "-5"}, "--play-time needs a number from 1 to 3600, not \"-5\""},
-        {{"--bid-time", "0"}, "--bid-time needs a number from 1 to 3600, not \"0\""},
+        {{"--play-time", "-5"}, "--play-time needs a number from 0 to 3600, not \"-5\""},
+        {{"--bid-time", "3601"}, "--bid-time needs a number from 0 to 3600, not \"3601\""},
         {{"--bot-delay", "4000000000"},
          "--bot-delay needs a number from 0 to 3600000, not \"4000000000\""},
         {{"--auto-start", "-2"}, "--auto-start needs a number from -1 to 3600000, not \"-2\""},
