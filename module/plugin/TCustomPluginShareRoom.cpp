@@ -180,7 +180,7 @@ void TCustomPluginShare::UserEntered(const STRU_PLUGIN_USERINFO &record) {
     const bool own = record.UserId == OwnUserId();
     const bool admin = IsAdministrator(record.UserId);
     if (!admin) {
-        const std::string name = NamesHidden() && !own ? "****" : FilteredName(record);
+        const std::string name = NameHidden(record.UserId) ? "****" : FilteredName(record);
         ShowNotice(false, "\"" + name + "\"" + "进入房间"_gbk);
     }
     if (m_pluginClient)
@@ -197,7 +197,11 @@ void TCustomPluginShare::UserEntered(const STRU_PLUGIN_USERINFO &record) {
 void TCustomPluginShare::AskListsAbout(int64_t userId) {
     Send(PP::TableHeader(userId, PP::Sub::AdminList), 0, true);
     Send(PP::TableHeader(userId, PP::Sub::List147), 0, true);
-    Send(PP::TableHeader(0, PP::Sub::MutedList), 0, true);
+    AskMutedList(0);
+}
+
+void TCustomPluginShare::AskMutedList(int64_t userId) {
+    Send(PP::TableHeader(userId, PP::Sub::MutedList), 0, true);
 }
 
 void TCustomPluginShare::UserLeft(int64_t userId) {
@@ -330,9 +334,8 @@ void TCustomPluginShare::SettleEntry(const TSettlementEntry &entry, size_t posit
     }
     if (!lines || entry.UserId == 0)
         return;
-    const std::string name = NamesHidden() && entry.UserId != OwnUserId()
-                                 ? "玩家 "_gbk + std::to_string(position + 1)
-                                 : nickname;
+    const std::string name =
+        NameHidden(entry.UserId) ? "玩家 "_gbk + std::to_string(position + 1) : nickname;
     if (scoreText)
         *scoreText += "\r" + Gbk::PadRight(name, 8) + ": " + SignedText(entry.ScoreChange);
     if (beanText)
@@ -400,11 +403,14 @@ std::optional<std::string> TCustomPluginShare::ExpandAction(const std::string &t
         targetWord = TextBefore(TextAfter(targetWord, "<", false), ">", false);
     const std::string targetName =
         targetWord.empty() ? "大家"_gbk : UserDisplayName(ParseInt64(targetWord).value_or(0));
-    const std::string ownName = UserDisplayName(OwnUserId());
-    const std::string filled = targetName.find('<') == std::string::npos
-                                   ? FillTemplate(templ, ownName, targetName)
-                                   : templ;
-    return Bell + filled + "(" + ownName + ")";
+    return Bell + FillActionTemplate(templ, targetName) + "(" + UserDisplayName(OwnUserId()) + ")";
+}
+
+std::string TCustomPluginShare::FillActionTemplate(std::string_view templ,
+                                                   const std::string &targetName) const {
+    if (targetName.find('<') != std::string::npos)
+        return std::string(templ);
+    return FillTemplate(templ, UserDisplayName(OwnUserId()), targetName);
 }
 
 void TCustomPluginShare::SendSay(const std::string &said) {
