@@ -180,7 +180,7 @@ void TCustomPluginShare::UserEntered(const STRU_PLUGIN_USERINFO &record) {
     const bool own = record.UserId == OwnUserId();
     const bool admin = IsAdministrator(record.UserId);
     if (!admin) {
-        const std::string name = NameHidden(record.UserId) ? "****" : FilteredName(record);
+        const std::string name = NamesHidden() && !own ? "****" : FilteredName(record);
         ShowNotice(false, "\"" + name + "\"" + "进入房间"_gbk);
     }
     if (m_pluginClient)
@@ -334,8 +334,9 @@ void TCustomPluginShare::SettleEntry(const TSettlementEntry &entry, size_t posit
     }
     if (!lines || entry.UserId == 0)
         return;
-    const std::string name =
-        NameHidden(entry.UserId) ? "玩家 "_gbk + std::to_string(position + 1) : nickname;
+    const std::string name = NamesHidden() && entry.UserId != OwnUserId()
+                                 ? "玩家 "_gbk + std::to_string(position + 1)
+                                 : nickname;
     if (scoreText)
         *scoreText += "\r" + Gbk::PadRight(name, 8) + ": " + SignedText(entry.ScoreChange);
     if (beanText)

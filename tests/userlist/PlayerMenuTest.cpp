@@ -138,6 +138,12 @@ TEST_F(PlayerMenu, TheFacePictureIsSixteenPixelsWithItsCornerColourTransparent) 
     EXPECT_EQ(none.size(), QSize(16, 16));
     EXPECT_EQ(qAlpha(none.pixel(8, 8)), 0) << "no picture at all shows nothing";
 
+    QFile damaged(QString::fromStdString(hub.Paths().FaceFolder) + "3.bmp");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("BM not a picture");
+    damaged.close();
+    EXPECT_EQ(qAlpha(Menu().FacePicture(3).pixel(8, 8)), 0) << "a damaged file shows nothing";
+
     hub.ShowUserMenu(Bob);
     EXPECT_FALSE(Menu().Entry(E::Name)->icon().isNull());
 }
