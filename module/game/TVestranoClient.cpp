@@ -13,7 +13,6 @@
 #include "game/TableGeometry.h"
 #include "platform/ResourceImages.h"
 #include "plugin/TCustomPluginShare.h"
-#include "plugin/TCustomPluginUser.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
@@ -231,9 +230,8 @@ void TVestranoClient::OnSeatTaken(const std::string &, uint16_t face, uint8_t se
     m_table.SeatTaken(seat, userId, hub ? hub->UserDisplayName(userId) : std::string());
     if (!hub || !hub->FindUser(userId))
         return;
-    const bool hidden = hub->PluginUser() && hub->PluginUser()->HideInfo() && userId != OwnUserId();
-    const QString file =
-        QString::fromLocal8Bit(FaceFolder()) + QString::number(hidden ? 0 : face) + ".png";
+    const QString file = QString::fromLocal8Bit(FaceFolder()) +
+                         QString::number(hub->NameHidden(userId) ? 0 : face) + ".png";
     if (QFileInfo::exists(file))
         m_avatars[seat % SeatCount]->SetPicture(QImage(file));
     PlaySound("Public_BeOn.wav");
@@ -535,7 +533,11 @@ void TVestranoClient::RefreshLabels() {
     m_bidLabel->setVisible(bankerKnown);
     if (!bankerKnown)
         return;
-    m_bankerLabel->SetText("庄家："_gbk + m_table.Seats()[banker].NickName);
+    // The seat's name was taken when the banker sat down; hiding may have begun since.
+    const TSeatInfo &bankerSeat = m_table.Seats()[banker];
+    const auto *hub = PluginShare();
+    const bool hidden = hub && bankerSeat.UserId != 0 && hub->NameHidden(bankerSeat.UserId);
+    m_bankerLabel->SetText("庄家："_gbk + (hidden ? std::string("****") : bankerSeat.NickName));
     m_bidLabel->SetText("叫分："_gbk + std::to_string(m_table.SeatBid[banker]) + "分"_gbk);
 }
 

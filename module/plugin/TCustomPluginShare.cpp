@@ -8,10 +8,12 @@
 #include "platform/ModuleLocation.h"
 #include "platform/TickCount.h"
 #include "plugin/OutgoingPackets.h"
+#include "plugin/TPlayerMenu.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QFileInfo>
 #include <QIcon>
 #include <QWidget>
@@ -549,6 +551,8 @@ void TCustomPluginShare::SetChatLocked(bool locked) {
     m_chatLocked = locked;
     if (m_pluginChat)
         m_pluginChat->SetLocked(locked);
+    if (m_playerMenu)
+        m_playerMenu->SetActionsVisible(!locked);
 }
 
 // ---- Sending -----------------------------------------------------------------------
@@ -632,8 +636,32 @@ void TCustomPluginShare::PlaySound(const std::string &fileName) {
 }
 
 void TCustomPluginShare::ShowUserMenu(int64_t userId) {
-    if (m_menuEnabled)
-        emit UserMenuRequested(userId);
+    if (!m_menuEnabled || !PlayerMenu().Fill(userId))
+        return;
+    emit UserMenuRequested(userId);
+    PlayerMenu().Popup(QCursor::pos());
+}
+
+TPlayerMenu &TCustomPluginShare::PlayerMenu() {
+    if (!m_playerMenu)
+        m_playerMenu = std::make_unique<TPlayerMenu>(*this);
+    return *m_playerMenu;
+}
+
+void TCustomPluginShare::ShowUserInfo(int64_t userId) {
+    if (!m_request)
+        return;
+    const HRESULT result = m_request->ShowUserInfo(m_start.TableKey, userId);
+    if (FAILED(result))
+        throw EHallRequestFailed(result);
+}
+
+void TCustomPluginShare::InviteFriends() {
+    if (!m_request)
+        return;
+    const HRESULT result = m_request->InviteFriends(m_start.TableKey, 0, 0);
+    if (FAILED(result))
+        throw EHallRequestFailed(result);
 }
 
 // ---- Look-ups ----------------------------------------------------------------------
@@ -650,8 +678,12 @@ std::string TCustomPluginShare::FilteredName(const STRU_PLUGIN_USERINFO &record)
     return KeepChars(record.NicknameText(), PrintableChars());
 }
 
+bool TCustomPluginShare::NameHidden(int64_t userId) const {
+    return NamesHidden() && userId != OwnUserId();
+}
+
 std::string TCustomPluginShare::UserDisplayName(int64_t userId) const {
-    if (NamesHidden() && userId != OwnUserId())
+    if (NameHidden(userId))
         return "****";
     if (const auto *user = m_room.FindUser(userId))
         return FilteredName(*user);

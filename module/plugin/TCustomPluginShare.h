@@ -36,6 +36,7 @@
 #include <vector>
 
 class TIniFile;
+class TPlayerMenu;
 
 // A failure result from the hall: it ends the operation that made the request.
 class EHallRequestFailed : public std::runtime_error {
@@ -218,6 +219,19 @@ public:
     std::string GoldName() const;
     std::string ScoreName() const;
     void ShowTip(const std::string &text);
+    // The one rule for every name and face the module shows: another player's are hidden
+    // while the player list hides information, and always when no player list is attached.
+    bool NameHidden(int64_t userId) const;
+    // An action template with "%1" as the own name and "%2" as `targetName`; a target
+    // name holding "<" leaves the template as it is.
+    std::string FillActionTemplate(std::string_view templ, const std::string &targetName) const;
+    // The player menu, built on first use and refilled for every target.
+    TPlayerMenu &PlayerMenu();
+    // Requests to the hall: its information about a user, and its invitation of friends.
+    void ShowUserInfo(int64_t userId);
+    void InviteFriends();
+    // The muted list, or with a user's id the request to mute or unmute that user.
+    void AskMutedList(int64_t userId);
     // A broadcast to the whole hall: 0 when it was sent, 1 when it was refused.
     int SendShout(const std::string &text);
     void SetChatLocked(bool locked);
@@ -253,7 +267,7 @@ public:
     void SetRefreshHook(std::function<void(void *)> hook, void *userData);
 
 signals:
-    // The player menu is wanted for this user (and is enabled).
+    // The player menu has been filled for this user and is about to pop up.
     void UserMenuRequested(int64_t userId);
 
 protected:
@@ -330,4 +344,5 @@ private:
     std::string m_lastShout;
     std::function<void(void *)> m_refreshHook;
     void *m_refreshData = nullptr;
+    std::unique_ptr<TPlayerMenu> m_playerMenu;
 };

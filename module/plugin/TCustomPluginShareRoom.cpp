@@ -198,7 +198,11 @@ void TCustomPluginShare::UserEntered(const STRU_PLUGIN_USERINFO &record) {
 void TCustomPluginShare::AskListsAbout(int64_t userId) {
     Send(PP::TableHeader(userId, PP::Sub::AdminList), 0, true);
     Send(PP::TableHeader(userId, PP::Sub::List147), 0, true);
-    Send(PP::TableHeader(0, PP::Sub::MutedList), 0, true);
+    AskMutedList(0);
+}
+
+void TCustomPluginShare::AskMutedList(int64_t userId) {
+    Send(PP::TableHeader(userId, PP::Sub::MutedList), 0, true);
 }
 
 void TCustomPluginShare::UserLeft(int64_t userId) {
@@ -405,11 +409,14 @@ std::optional<std::string> TCustomPluginShare::ExpandAction(const std::string &t
         targetWord = TextBefore(TextAfter(targetWord, "<", false), ">", false);
     const std::string targetName =
         targetWord.empty() ? "大家"_gbk : UserDisplayName(ParseInt64(targetWord).value_or(0));
-    const std::string ownName = UserDisplayName(OwnUserId());
-    const std::string filled = targetName.find('<') == std::string::npos
-                                   ? FillTemplate(templ, ownName, targetName)
-                                   : templ;
-    return Bell + filled + "(" + ownName + ")";
+    return Bell + FillActionTemplate(templ, targetName) + "(" + UserDisplayName(OwnUserId()) + ")";
+}
+
+std::string TCustomPluginShare::FillActionTemplate(std::string_view templ,
+                                                   const std::string &targetName) const {
+    if (targetName.find('<') != std::string::npos)
+        return std::string(templ);
+    return FillTemplate(templ, UserDisplayName(OwnUserId()), targetName);
 }
 
 void TCustomPluginShare::SendSay(const std::string &said) {

@@ -37,6 +37,11 @@ void TCustomPluginUser::UserNetDelayChanged(int32_t, int64_t) {}
 void TCustomPluginUser::AdminListChanged(const std::string &, int64_t) {}
 void TCustomPluginUser::List147Changed(const std::string &, int64_t) {}
 
+void TCustomPluginUser::RequestWatchPermission(bool allow, int64_t userId) {
+    if (auto *hub = PluginShare())
+        hub->WatchPermission(allow, userId);
+}
+
 void TCustomPluginUser::InsertChatText(const std::string &text, bool keepSelection) {
     if (auto *hub = PluginShare())
         hub->InsertChatText(text, keepSelection);
@@ -63,5 +68,5 @@ void TCustomPluginUser::BeforeFinalize() {}
 void TCustomPluginUser::AutoPermission(uint8_t seat, int64_t userId) {
     auto *hub = PluginShare();
     if (hub && m_canLook && hub->OwnIsPlayer() && seat == hub->OwnSeat())
-        hub->WatchPermission(m_canLook, userId);
+        RequestWatchPermission(m_canLook, userId);
 }

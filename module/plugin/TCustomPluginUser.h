@@ -30,6 +30,7 @@ public:
     virtual void UserNetDelayChanged(int32_t delay, int64_t userId);
     virtual void AdminListChanged(const std::string &text, int64_t userId);
     virtual void List147Changed(const std::string &text, int64_t userId);
+    virtual void RequestWatchPermission(bool allow, int64_t userId);
     virtual void InsertChatText(const std::string &text, bool keepSelection);
     virtual void AddScores(uint8_t phase, std::span<const TSettlementEntry> entries);
     virtual void ConfigurationApplied();

@@ -6,6 +6,7 @@
 #include "game/TVestranoClient.h"
 #include "panels/TLovelyChat.h"
 #include "panels/TPluginDialog50.h"
+#include "panels/TPluginUser50.h"
 #include "platform/ResourceImages.h"
 #include "platform/WindowClasses.h"
 #include "platform/WindowMessages.h"
@@ -25,6 +26,12 @@ const bool kClassRegistered =
     (Platform::RegisterWindowClass(TFormPluginClient::ClassName,
                                    [] { return new TFormPluginClient(); }),
      true);
+
+// The player list's place: in the right column, which starts at (811, 38).
+constexpr int PlayerListLeft = 811 + 9;
+constexpr int PlayerListTop = 38 + 98;
+constexpr int PlayerListWidth = 186;
+constexpr int PlayerListHeight = 102;
 
 } // namespace
 
@@ -54,6 +61,16 @@ TFormPluginClient::TFormPluginClient(QWidget *parent)
     client->setObjectName("GameClient");
     client->setGeometry(m_panelClient->rect());
     m_pluginShare->SetPluginClient(client);
+
+    // The player list in the right column, showing names, levels, beans and scores.
+    m_pluginUser = new TPluginUser50(this);
+    m_pluginUser->setGeometry(PlayerListLeft, PlayerListTop, PlayerListWidth, PlayerListHeight);
+    m_pluginUser->HideColumn(TPluginUser50::TagId);
+    m_pluginUser->HideColumn(TPluginUser50::TagGold);
+    m_pluginUser->SetColumnWidth(TPluginUser50::TagLevel, 40);
+    m_pluginUser->SetColumnWidth(TPluginUser50::TagBeans, 48);
+    m_pluginUser->SetColumnWidth(TPluginUser50::TagScore, 48);
+    m_pluginShare->SetPluginUser(m_pluginUser);
 
     // The speech bubbles draw emoticon codes with the chat's pictures.
     m_emotionImages = new TImageList(this);

@@ -10,6 +10,7 @@ class TCustomPluginClient;
 class TImageList;
 class TPluginDialog50;
 class TPluginShare50;
+class TPluginUser50;
 
 class TFormPluginClient : public QWidget {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     TPluginShare50 *PluginShare501() const { return m_pluginShare; }
     QWidget *PanelClient() const { return m_panelClient; }
     TCustomPluginClient *GameClient() const { return m_gameClient; }
+    TPluginUser50 *PluginUser501() const { return m_pluginUser; }
 
 protected:
     bool event(QEvent *event) override;
@@ -35,6 +37,7 @@ private:
     TPluginShare50 *m_pluginShare = nullptr;
     QWidget *m_panelClient = nullptr;
     TPluginDialog50 *m_pluginDialog = nullptr;
+    TPluginUser50 *m_pluginUser = nullptr;
     TCustomPluginClient *m_gameClient = nullptr;
     TImageList *m_emotionImages = nullptr;
 };

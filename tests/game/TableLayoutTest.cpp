@@ -205,6 +205,30 @@ TEST_F(TableLayout, NameLabelsShowDroppedPlayersDuringAGame) {
     EXPECT_EQ(client->NameLabel(0)->Text(), "Me");
 }
 
+// Hidden or not is the hub's one rule, which also hides when no player list is attached:
+// the seat's name, its face and the banker's name all follow it.
+TEST_F(TableLayout, NamesAndFacesFollowTheHubsHidingRule) {
+    SeatPlayers();
+    StartPlay(2);
+    EXPECT_EQ(client->Avatar(2)->Picture().pixel(10, 10), 0xFF40A040);
+    EXPECT_EQ(client->BankerLabel()->Text(), "庄家："_gbk + "Player2");
+    pluginUser.SetHideInfo(true);
+    client->RefreshTable();
+    EXPECT_EQ(client->BankerLabel()->Text(), "庄家："_gbk + "****");
+
+    pluginUser.SetHideInfo(false);
+    hub.SetPluginUser(nullptr);
+    QImage anonymous(64, 64, QImage::Format_ARGB32_Premultiplied);
+    anonymous.fill(0xFF808080);
+    anonymous.save(QString::fromStdString(hub.Paths().FaceFolder) + "0.png");
+    client->OnSeatTaken({}, 2, 1, GameTest::Players[1]);
+    client->OnSeatTaken({}, 1, 0, GameTest::Players[0]);
+    EXPECT_EQ(client->Avatar(1)->Picture().pixel(10, 10), 0xFF808080) << "face 0 for a hidden user";
+    EXPECT_EQ(client->NameLabel(1)->Text(), "****");
+    EXPECT_EQ(client->Avatar(0)->Picture().pixel(10, 10), 0xFF3060C0) << "the own face stays";
+    EXPECT_EQ(client->NameLabel(0)->Text(), "Me");
+}
+
 TEST_F(TableLayout, LaterElementsLieOnTopOfEarlierOnes) {
     SeatPlayers();
     StartBidding(0);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -225,5 +226,39 @@ TEST_F(ModuleLoadTest, ADealtHandIsShownOnTheTable) {
     EXPECT_GT(differing, 50) << "the own hand lies along the bottom";
     if (const QByteArray dir = qgetenv("VESTRANO_SHOTS"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/table.png");
+    object->Release();
+}
+
+// The window attaches its player list, so the names of the other players are not hidden.
+TEST_F(ModuleLoadTest, TheWindowsPlayerListShowsEveryName) {
+    FakeHall hall;
+    INimOpenInterface *object = Create();
+    object->SetRequestInterface(&hall);
+    const int64_t me = 100;
+    ASSERT_EQ(object->StartPlugin(3, "Vestrano", &me, "me", 0, 0, 0, 0), S_OK);
+    // Kind 9 with two user records of 100 bytes: id, nickname, seat (42), player (43).
+    std::string packet("\x09\x02\0\0\0", 5);
+    for (const auto &[id, name] : {std::pair<int64_t, std::string>{me, "me"}, {101, "Other"}}) {
+        std::string record(100, '\0');
+        for (int byte = 0; byte < 8; ++byte)
+            record[size_t(byte)] = static_cast<char>(id >> (8 * byte));
+        record.replace(8, name.size(), name);
+        record[42] = static_cast<char>(id - me);
+        record[43] = 1;
+        packet += record;
+    }
+    EXPECT_EQ(object->DeliverPacket(static_cast<int32_t>(packet.size()),
+                                    reinterpret_cast<const uint8_t *>(packet.data())),
+              S_OK);
+    QWidget *window = GameWindow();
+    ASSERT_NE(window, nullptr);
+    auto *list = window->findChild<QTreeWidget *>("UserListView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "me");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "Other");
+    EXPECT_EQ(list->topLevelItem(1)->text(4), "0");
+    EXPECT_TRUE(list->isColumnHidden(0));
+    EXPECT_TRUE(list->isColumnHidden(5));
     object->Release();
 }
