@@ -44,6 +44,22 @@ int GameTable::SeatOf(int64_t userId) const {
     return -1;
 }
 
+int GameTable::ViewOf(int64_t userId) const {
+    if (const int seat = SeatOf(userId); seat >= 0)
+        return seat;
+    const auto found = m_watcherViews.find(userId);
+    return found == m_watcherViews.end() ? NoHandView : found->second;
+}
+
+void GameTable::SetWatcherView(int64_t userId, int view, int64_t nowMs) {
+    const int before = ViewOf(userId);
+    m_watcherViews[userId] = view;
+    const auto phase = m_game.CurrentPhase();
+    if (before != view && SeatOf(userId) < 0 &&
+        (phase == GameEngine::Phase::Bidding || phase == GameEngine::Phase::Playing))
+        SendSnapshot(userId, nowMs);
+}
+
 std::string GameTable::Header(int64_t userId, uint8_t subKind) {
     std::string out(1, static_cast<char>(TableMessageKind));
     PutLE64(out, userId);
@@ -63,7 +79,7 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
     const int seat = SeatOf(userId);
     switch (*sub) {
     case SubTableStateRequest:
-        m_packets.push_back({userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs)});
+        SendSnapshot(userId, nowMs);
         return true;
     case SubReady:
         if (seat < 0)
@@ -116,7 +132,12 @@ void GameTable::StartHand(int64_t nowMs) {
 
 void GameTable::Resync(int64_t userId, int64_t nowMs) {
     ++m_refusals;
-    m_packets.push_back({userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs)});
+    SendSnapshot(userId, nowMs);
+}
+
+void GameTable::SendSnapshot(int64_t userId, int64_t nowMs) {
+    m_packets.push_back(
+        {userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs, ViewOf(userId))});
 }
 
 void GameTable::AutoStart(int64_t nowMs) {
@@ -159,7 +180,7 @@ void GameTable::Tick(int64_t nowMs) {
 
 void GameTable::Flush() {
     for (auto &output : m_game.TakeOutput())
-        m_packets.push_back({output.Target, Header(0, output.SubKind) + output.Payload});
+        m_packets.push_back({0, Header(0, output.SubKind) + output.Payload, output.View});
 }
 
 std::vector<TablePacket> GameTable::TakePackets() {

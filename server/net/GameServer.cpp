@@ -445,8 +445,22 @@ void GameServer::RecordFinishedHand(int table) {
     FreeDroppedSeats(table);
 }
 
+// A watcher sees the watched seat's cards only while that seat's player lets it.
+void GameServer::UpdateWatcherViews(int table) {
+    GameTable &game = *m_tables[table];
+    const TableRoom &room = *m_rooms[table];
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->Table != table || it->Closing || game.SeatOf(it->UserId) >= 0)
+            continue;
+        const auto *member = room.Find(it->UserId);
+        game.SetWatcherView(
+            it->UserId, member && room.MaySeeCards(it->UserId) ? member->Seat : NoHandView, Now());
+    }
+}
+
 void GameServer::Deliver(int table) {
     RecordFinishedHand(table);
+    UpdateWatcherViews(table);
     auto packets = m_rooms[table]->TakePackets();
     for (auto &packet : m_tables[table]->TakePackets())
         packets.push_back(std::move(packet));
@@ -455,8 +469,10 @@ void GameServer::Deliver(int table) {
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if (it->Table != table || it->Closing)
             continue;
+        const int view = m_tables[table]->ViewOf(it->UserId);
         for (const auto &packet : packets)
-            if (packet.Target == 0 || packet.Target == it->UserId)
+            if ((packet.Target == 0 || packet.Target == it->UserId) &&
+                (packet.View == EveryView || packet.View == view))
                 it.key()->write(
                     EncodeFrame(TablePacketFrame{FrameType::PacketToModule, packet.Packet}));
     }

@@ -109,6 +109,7 @@ private:
     void ProbeAnswered(Session &session);
     Session *SessionOf(int table, int64_t userId);
     void HandleModulePacket(Session &session, const std::string &packet);
+    void UpdateWatcherViews(int table);
     void Deliver(int table);
     void RecordFinishedHand(int table);
     void Dropped(QTcpSocket *socket);

@@ -118,12 +118,27 @@ std::vector<TableRoom::Removal> TableRoom::TakeRemovals() {
     return std::exchange(m_removals, {});
 }
 
+bool TableRoom::MaySeeCards(int64_t watcherId) const {
+    const auto *watcher = Find(watcherId);
+    if (!watcher || watcher->Player)
+        return false;
+    for (const auto &member : m_members)
+        if (member.Player && member.Seat == watcher->Seat) {
+            const auto found = m_watchPermissions.find({member.UserId, watcherId});
+            return found != m_watchPermissions.end() && found->second;
+        }
+    return false;
+}
+
 void TableRoom::Leave(int64_t userId) {
     const auto found = std::find_if(m_members.begin(), m_members.end(),
                                     [userId](const auto &m) { return m.UserId == userId; });
     if (found == m_members.end())
         return;
     m_members.erase(found);
+    std::erase_if(m_watchPermissions, [userId](const auto &entry) {
+        return entry.first.first == userId || entry.first.second == userId;
+    });
     ToAll(RoomPackets::UserLeft(userId));
 }
 
@@ -260,10 +275,16 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
         return true;
     }
     case SubWatchPermission: {
+        // Target (8), allowed (1): only the player seated where the target watches decides.
         Platform::ByteReader in(request.Payload.data(), request.Payload.size());
         const auto target = in.ReadI64LE();
-        if (!target || request.Payload.size() < 9)
+        const auto allowed = in.ReadU8();
+        if (!target || !allowed)
             return false;
+        const auto *watcher = Find(*target);
+        if (!member->Player || !watcher || watcher->Player || watcher->Seat != member->Seat)
+            return true;
+        m_watchPermissions[{userId, *target}] = *allowed != 0;
         m_packets.push_back({*target, RoomPackets::TableMessage(userId, SubWatchPermission,
                                                                 request.Payload.substr(0, 9))});
         return true;

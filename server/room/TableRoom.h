@@ -9,6 +9,7 @@
 #include "RoomPackets.h"
 #include "game/GameTable.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     void Seat(int64_t userId, uint8_t seat, bool player);
     const RoomPackets::Member *Find(int64_t userId) const;
     const std::vector<RoomPackets::Member> &Members() const { return m_members; }
+    // Whether the player seated where a watcher watches lets it see the cards.
+    bool MaySeeCards(int64_t watcherId) const;
 
     // A module's room packet. Returns false for what the room does not handle.
     bool Handle(int64_t userId, const RoomPackets::Request &request, int64_t nowMs = 0);
@@ -87,4 +90,6 @@ private:
     std::vector<TablePacket> m_packets;
     std::vector<std::pair<int64_t, std::string>> m_broadcasts;
     std::optional<Vote> m_vote;
+    // Watch permissions by (player, watcher).
+    std::map<std::pair<int64_t, int64_t>, bool> m_watchPermissions;
 };
