@@ -22,7 +22,7 @@ GameTable::GameTable(const GameOptions &options, const ChaChaRandom::Key &key, i
 
 bool GameTable::Sit(int seat, int64_t userId) {
     if (seat < 0 || seat >= GameEngine::SeatCount || userId == 0 ||
-        (m_users[seat] != 0 && m_users[seat] != userId))
+        (m_users[seat] != 0 && m_users[seat] != userId) || (m_users[seat] == 0 && HandRunning()))
         return false;
     m_users[seat] = userId;
     m_game.SetSeatUser(seat, userId);
@@ -69,7 +69,8 @@ std::string GameTable::Header(int64_t userId, uint8_t subKind) {
 
 // Module packets read here: 0: kind 3; 1: sender id (i64); 9: sub-kind; 10: payload.
 // Sub 1 carries one game record, sub 2 asks for the table state, sub 3 is ready.
-bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs) {
+bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs,
+                             bool mayResync) {
     Platform::ByteReader reader(packet.data(), packet.size());
     const auto kind = reader.ReadU8();
     const auto sender = reader.ReadI64LE();
@@ -97,7 +98,9 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
             Flush();
             return true;
         }
-        Resync(userId, nowMs);
+        ++m_refusals;
+        if (mayResync)
+            SendSnapshot(userId, nowMs);
         return false;
     }
     default:
@@ -128,11 +131,6 @@ void GameTable::StartHand(int64_t nowMs) {
         m_game.SetSeatUser(seat, IsBot(seat) ? m_robots[static_cast<size_t>(seat)]
                                              : m_users[static_cast<size_t>(seat)]);
     m_game.StartHand(nowMs);
-}
-
-void GameTable::Resync(int64_t userId, int64_t nowMs) {
-    ++m_refusals;
-    SendSnapshot(userId, nowMs);
 }
 
 void GameTable::SendSnapshot(int64_t userId, int64_t nowMs) {

@@ -41,7 +41,8 @@ public:
         m_autoStartUsers = minUsers;
     }
 
-    // False when the seat is taken by another user or out of range.
+    // False when the seat is taken by another user or out of range, or when a robot plays
+    // its running hand.
     bool Sit(int seat, int64_t userId);
     // The seat goes to a bot at once; the result of a running hand is still the leaver's.
     void Leave(int64_t userId);
@@ -59,8 +60,14 @@ public:
     // default) leaves a robot's rows nameless.
     void SetRobotId(int seat, int64_t robotId) { m_robots[static_cast<size_t>(seat)] = robotId; }
 
-    // A packet a seated user's module sent; false when it was refused or malformed.
-    bool HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs);
+    // A packet a seated user's module sent; false when it was refused or malformed. A refused
+    // record is answered with a snapshot only when mayResync.
+    bool HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs,
+                      bool mayResync = true);
+    bool HandRunning() const {
+        return m_game.CurrentPhase() == GameEngine::Phase::Bidding ||
+               m_game.CurrentPhase() == GameEngine::Phase::Playing;
+    }
     // Bots' moves and the clock's time-outs.
     void Tick(int64_t nowMs);
     std::vector<TablePacket> TakePackets();
@@ -74,7 +81,6 @@ private:
     void ReadyUp(int seat, int64_t nowMs);
     void AutoStart(int64_t nowMs);
     void StartHand(int64_t nowMs);
-    void Resync(int64_t userId, int64_t nowMs);
     void SendSnapshot(int64_t userId, int64_t nowMs);
     void Flush();
 
