@@ -2,19 +2,10 @@
 
 #include "GameBot.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-void PutLE64(std::string &out, int64_t value) {
-    const auto bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>(bits >> (8 * i)));
-}
-
-} // namespace
 
 GameTable::GameTable(const GameOptions &options, const ChaChaRandom::Key &key, int botDelayMs)
     : m_game(options, key)
@@ -61,10 +52,8 @@ void GameTable::SetWatcherView(int64_t userId, int view, int64_t nowMs) {
 }
 
 std::string GameTable::Header(int64_t userId, uint8_t subKind) {
-    std::string out(1, static_cast<char>(TableMessageKind));
-    PutLE64(out, userId);
-    out.push_back(static_cast<char>(subKind));
-    return out;
+    Platform::ByteWriter out;
+    return out.U8(TableMessageKind).I64LE(userId).U8(subKind).Take();
 }
 
 // Module packets read here: 0: kind 3; 1: sender id (i64); 9: sub-kind; 10: payload.
@@ -110,10 +99,9 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
 
 void GameTable::ReadyUp(int seat, int64_t nowMs) {
     m_ready[seat] = true;
-    std::string notice = Header(m_users[seat], SubReadyNotice);
-    PutLE64(notice, m_users[seat]);
-    notice.push_back('\1');
-    m_packets.push_back({0, notice});
+    Platform::ByteWriter notice;
+    notice.Bytes(Header(m_users[seat], SubReadyNotice)).I64LE(m_users[seat]).U8(1);
+    m_packets.push_back({0, notice.Take()});
     const auto phase = m_game.CurrentPhase();
     if (phase != GameEngine::Phase::Waiting && phase != GameEngine::Phase::HandOver)
         return;
