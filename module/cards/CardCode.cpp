@@ -35,6 +35,14 @@ int CardIndexOf(char code) {
     return index == NoRank ? -1 : index;
 }
 
+int ShownIndexOf(char code) {
+    return code == HiddenCard ? HiddenCardIndex : CardIndexOf(code);
+}
+
+char CodeOfIndex(TCardIndex index) {
+    return index < CardCount ? CardChars[index] : HiddenCard;
+}
+
 bool IsCardCode(char code) {
     return At(CardIndexes, code) != NoRank;
 }
@@ -58,6 +66,10 @@ std::uint8_t ValueOf(TCardIndex index) {
 TCardInfo CardInfoOf(TCardIndex index, std::int32_t back) {
     TCardInfo info;
     info.Index = index;
+    if (index >= CardCount) {
+        info.Back = std::max(back, 1);
+        return info;
+    }
     info.Suit = SuitOf(index);
     info.Value = ValueOf(index);
     info.Back = back;
@@ -115,6 +127,24 @@ bool ContainsCards(std::string_view hand, std::string_view cards) {
             return false;
     }
     return true;
+}
+
+std::string CardsTaken(std::string_view hand, std::string_view cards) {
+    std::array<std::size_t, 256> counts{};
+    for (const char c : hand)
+        ++counts[static_cast<unsigned char>(c)];
+    std::string taken;
+    for (const char c : cards) {
+        for (const char candidate : {c, HiddenCard}) {
+            std::size_t &count = counts[static_cast<unsigned char>(candidate)];
+            if (count > 0) {
+                --count;
+                taken.push_back(candidate);
+                break;
+            }
+        }
+    }
+    return taken;
 }
 
 std::string RemoveCards(std::string_view source, std::string_view cards) {

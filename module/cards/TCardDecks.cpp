@@ -12,7 +12,7 @@ void TCardDecks::Clear() {
 }
 
 void TCardDecks::Add(VestranoFunc::TCardIndex index) {
-    if (index < VestranoFunc::CardCount)
+    if (index <= VestranoFunc::HiddenCardIndex)
         m_cards.push_back(index);
 }
 
@@ -20,7 +20,7 @@ std::string TCardDecks::GetCards() const {
     std::string cards;
     cards.reserve(m_cards.size());
     for (const VestranoFunc::TCardIndex index : m_cards)
-        cards.push_back(VestranoFunc::CardChars[index]);
+        cards.push_back(VestranoFunc::CodeOfIndex(index));
     return cards;
 }
 
@@ -35,7 +35,7 @@ void TCardDecks::SetCards(std::string_view cards) {
     } guard{*this};
     Clear();
     for (const char c : cards) {
-        const int index = VestranoFunc::CardIndexOf(c);
+        const int index = VestranoFunc::ShownIndexOf(c);
         if (index >= 0)
             Add(static_cast<VestranoFunc::TCardIndex>(index));
     }

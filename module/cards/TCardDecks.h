@@ -13,13 +13,14 @@ public:
     TCardDecks();
 
     void Clear();
-    // Indexes outside 0..53 are not cards and are ignored.
+    // Indexes other than the cards' and the hidden card's are ignored.
     void Add(VestranoFunc::TCardIndex index);
     std::size_t Count() const { return m_cards.size(); }
     const std::vector<VestranoFunc::TCardIndex> &Items() const { return m_cards; }
 
     std::string GetCards() const;
-    // Replaces the content unless it is already cards; bytes that are not card codes drop.
+    // Replaces the content unless it is already cards; bytes that are neither card codes nor
+    // the hidden card drop.
     void SetCards(std::string_view cards);
 
     void BeginUpdate() { m_updating = true; }

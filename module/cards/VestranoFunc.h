@@ -41,6 +41,11 @@ inline constexpr std::string_view RankOrder = "10BAMLKJIHGFEDC";
 inline constexpr std::string_view RunOrder = "AMLKJIHGFEDCBA";
 // Orders groups of one length when a 2 is among them, so that A-2-3 runs read downwards.
 inline constexpr std::string_view LowAceOrder = "MLKJIHGFEDCBA";
+// A card whose face the server keeps from this client (another seat's hand, the bottom, the
+// deck): shown as a back, and standing for whichever card its seat plays. It is no card
+// code: the rules see it as any other byte that is not a card.
+inline constexpr char HiddenCard = '#';
+inline constexpr TCardIndex HiddenCardIndex = CardCount;
 // The wild cards as the game client passes them: both big and both small jokers.
 inline constexpr std::string_view WildCards = "1100";
 
@@ -103,7 +108,12 @@ bool IsCardCode(char code);
 bool IsCardString(std::string_view cards);
 std::uint8_t SuitOf(TCardIndex index);
 std::uint8_t ValueOf(TCardIndex index);
-// A fresh display record of a card: Tint clNone, nothing printed, the given back.
+// The index of a card code or of the hidden card, -1 for any other byte.
+int ShownIndexOf(char code);
+// The code of a card index or of HiddenCardIndex.
+char CodeOfIndex(TCardIndex index);
+// A fresh display record of a card: Tint clNone, nothing printed, the given back. A hidden
+// card has no suit or value and shows a back (the first) even where faces are shown.
 TCardInfo CardInfoOf(TCardIndex index, std::int32_t back);
 // The rank letter of a card: its code folded onto the spade run ("A".."M"), jokers kept.
 char RankOf(char card);
@@ -117,6 +127,9 @@ bool HasTwo(std::string_view cards);
 // Multiset operations on card strings.
 bool ContainsCards(std::string_view hand, std::string_view cards);
 std::string RemoveCards(std::string_view source, std::string_view cards);
+// What a play of cards takes from a seat's hand: each card itself where the hand holds it,
+// otherwise one hidden card; a card found neither way takes nothing.
+std::string CardsTaken(std::string_view hand, std::string_view cards);
 std::string RepeatEach(std::string_view chars, int count, std::string_view separator);
 std::string SortChars(std::string_view text, bool ascending);
 

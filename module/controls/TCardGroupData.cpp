@@ -7,7 +7,7 @@ using VestranoFunc::TCardInfo;
 namespace {
 
 char CodeOf(const TCardInfo &info) {
-    return VestranoFunc::CardChars[info.Index];
+    return VestranoFunc::CodeOfIndex(info.Index);
 }
 
 template <typename Predicate>
@@ -27,7 +27,7 @@ TCardGroupData::TCardGroupData() = default;
 TCardGroupData::~TCardGroupData() = default;
 
 void TCardGroupData::Add(const TCardInfo &info) {
-    if (info.Index < VestranoFunc::CardCount)
+    if (info.Index <= VestranoFunc::HiddenCardIndex)
         m_items.push_back(info);
 }
 

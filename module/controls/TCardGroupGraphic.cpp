@@ -131,7 +131,7 @@ void TCardGroupGraphic::SetCards(std::string_view cards) {
     TUpdateScope update(*this);
     Clear();
     for (const char code : cards) {
-        const int index = VestranoFunc::CardIndexOf(code);
+        const int index = VestranoFunc::ShownIndexOf(code);
         if (index >= 0)
             AddCard(static_cast<TCardIndex>(index));
     }
@@ -192,7 +192,7 @@ void TCardGroupGraphic::SetJokerLabels(std::string_view interpretation) {
     for (const char letter : extra) {
         for (int i = 0; i < Count(); ++i) {
             TCardInfo &card = m_data.Item(i);
-            const size_t at = wild.find(VestranoFunc::CardChars[card.Index]);
+            const size_t at = wild.find(VestranoFunc::CodeOfIndex(card.Index));
             if (at == std::string::npos || card.ShownValue != card.Value)
                 continue;
             card.ShownValue = VestranoFunc::FaceValueOf(letter);
@@ -251,7 +251,7 @@ void TCardGroupGraphic::SetBackNumber(int back) {
         return;
     m_data.SetBackNumber(back);
     for (int i = 0; i < Count(); ++i)
-        m_data.Item(i).Back = back;
+        m_data.Item(i).Back = VestranoFunc::CardInfoOf(m_data.Item(i).Index, back).Back;
     Relayout();
 }
 

@@ -395,8 +395,10 @@ int TVestranoTable::ApplyPlay(int seat, std::string_view cards, std::string_view
     if (seat < 0 || seat >= SeatCount || Phase() != TPhase::Playing)
         return VF::pcNotYourTurn;
     const int own = m_host.OwnSeat();
-    const int code = VF::CheckPlay(m_host.GameRunning(), CurrentSeat, seat, cards, faces, own,
-                                   m_live[own], PlayToBeat, LastPlayer);
+    // A watched hand the server keeps hidden is judged by the server, like any other seat's.
+    const bool ownKnown = m_live[own].find(VF::HiddenCard) == std::string::npos;
+    const int code = VF::CheckPlay(m_host.GameRunning(), CurrentSeat, seat, cards, faces,
+                                   ownKnown ? own : -1, m_live[own], PlayToBeat, LastPlayer);
     if (code != VF::pcOk || checkOnly)
         return code;
     SetShowPrevious(false);
@@ -404,8 +406,9 @@ int TVestranoTable::ApplyPlay(int seat, std::string_view cards, std::string_view
     m_host.PlaySound(type == VF::ptBomb || type == VF::ptRocket ? "Explode.wav" : "Put.wav");
     if (seat == own)
         RecordTurn(seat);
-    m_live[seat] = VF::RemoveCards(m_live[seat], cards);
-    m_host.CardsRemoved(seat, cards);
+    const std::string taken = VF::CardsTaken(m_live[seat], cards);
+    m_live[seat] = VF::RemoveCards(m_live[seat], taken);
+    m_host.CardsRemoved(seat, taken);
     PlayToBeat = faces;
     TrickPlay[seat] = cards;
     TrickFaces[seat] = faces;

@@ -32,7 +32,7 @@ void GameEngine::StartHand(int64_t nowMs) {
         places[seat] = static_cast<uint8_t>(seat);
     Send(SubGameRecord, GameRecords::SeatOrder(places));
     // The deal snapshot shows the Dealing flag; bidding starts right after it.
-    Send(SubSnapshot, Compose(nowMs, true));
+    SendSnapshots(nowMs, true);
     StartTurn(m_turnedSeat, nowMs, m_options.BidTime);
     m_lastPlayer = m_turnedSeat;
     Send(SubGameRecord, GameRecords::BiddingStart(static_cast<uint8_t>(m_turnedSeat)));
@@ -135,8 +135,12 @@ void GameEngine::EndBidding(int64_t nowMs) {
     const auto banker = static_cast<uint8_t>(m_banker);
     Send(SubGameRecord, GameRecords::BiddingEnd(banker, m_highestBid));
     m_hands[m_banker] += m_bottom;
-    Send(SubGameRecord, GameRecords::BankerHand(banker, m_hands[m_banker]));
-    Send(SubGameRecord, GameRecords::MarkCards(banker, m_bottom));
+    const std::string hidden(m_hands[m_banker].size(), VF::HiddenCard);
+    for (int view = 0; view < ViewCount; ++view)
+        Send(SubGameRecord,
+             GameRecords::BankerHand(banker, Shows(view, m_banker) ? m_hands[m_banker] : hidden),
+             view);
+    Send(SubGameRecord, GameRecords::MarkCards(banker, m_bottom), m_banker);
     m_phase = Phase::Playing;
     m_lastPlayer = m_banker;
     m_playToBeat.clear();
@@ -162,7 +166,7 @@ bool GameEngine::Play(int seat, const std::string &cards, const std::string &fac
     Send(SubGameRecord, timedOut ? GameRecords::TimeoutPlayed(seatByte, cards)
                                  : GameRecords::Played(seatByte, cards, faces));
     if (m_hands[seat].empty()) {
-        EndHand(seat);
+        EndHand(seat, nowMs);
         return true;
     }
     StartTurn(NextInPlay(seat), nowMs, m_options.PlayTime);
@@ -200,7 +204,7 @@ void GameEngine::StartTurn(int seat, int64_t nowMs, int seconds) {
 // Scoring: the bid is the base, doubled by every bomb and rocket of the hand. The banker
 // plays against the three others: each of them wins or loses the stake, the banker three
 // times the stake the other way.
-void GameEngine::EndHand(int winner) {
+void GameEngine::EndHand(int winner, int64_t nowMs) {
     const int64_t stake = m_highestBid << m_doublings;
     const bool bankerWon = winner == m_banker;
     for (int seat = 0; seat < SeatCount; ++seat) {
@@ -213,6 +217,8 @@ void GameEngine::EndHand(int winner) {
     m_clockRunning = false;
     ++m_handsFinished;
     Send(SubGameRecord, GameRecords::HandResult(m_result));
+    // Everyone sees the cards left in every hand before the game-over notice.
+    Send(SubSnapshot, Compose(nowMs, false, EveryView));
     Send(SubGameOver, {});
 }
 
@@ -235,11 +241,20 @@ void GameEngine::Tick(int64_t nowMs) {
     }
 }
 
-std::string GameEngine::Snapshot(int64_t nowMs) const {
-    return Compose(nowMs, false);
+std::string GameEngine::Snapshot(int64_t nowMs, int view) const {
+    return Compose(nowMs, false, view);
 }
 
-std::string GameEngine::Compose(int64_t nowMs, bool dealing) const {
+void GameEngine::SendSnapshots(int64_t nowMs, bool dealing) {
+    for (int view = 0; view < ViewCount; ++view)
+        Send(SubSnapshot, Compose(nowMs, dealing, view), view);
+}
+
+// The deal piles show backs only, so the deck goes as hidden cards.
+std::string GameEngine::Compose(int64_t nowMs, bool dealing, int view) const {
+    const auto hide = [](const std::string &cards) {
+        return std::string(cards.size(), VF::HiddenCard);
+    };
     GameRecords::SnapshotWriter out;
     const bool running = m_phase == Phase::Bidding || m_phase == Phase::Playing;
     out.Flag(running);
@@ -252,13 +267,19 @@ std::string GameEngine::Compose(int64_t nowMs, bool dealing) const {
     out.Number(m_banker);
     out.Number(m_turnedSeat);
     out.Number(0);
-    out.Cards(m_deck);
-    for (const auto &group : {m_hands, m_trickPlay, m_trickFaces, m_prevPlay, m_prevFaces})
+    out.Cards(hide(m_deck));
+    for (int seat = 0; seat < SeatCount; ++seat)
+        out.Cards(Shows(view, seat) ? m_hands[seat] : hide(m_hands[seat]));
+    for (const auto &group : {m_trickPlay, m_trickFaces, m_prevPlay, m_prevFaces})
         for (const auto &cards : group)
             out.Cards(cards);
     for (int seat = 0; seat < SeatCount; ++seat)
-        out.Cards(seat == m_banker && m_phase == Phase::Playing ? m_bottom : std::string());
-    out.Cards(m_bottom);
+        out.Cards(seat == m_banker && m_phase == Phase::Playing && Shows(view, seat)
+                      ? m_bottom
+                      : std::string());
+    const bool bottomShown =
+        m_phase == Phase::Playing ? Shows(view, m_banker) : m_phase == Phase::HandOver;
+    out.Cards(bottomShown ? m_bottom : hide(m_bottom));
     out.Cards(m_playToBeat);
     out.Cards(m_turnedCard);
     for (int seat = 0; seat < SeatCount; ++seat)
@@ -294,6 +315,6 @@ std::vector<GameOutput> GameEngine::TakeOutput() {
     return std::exchange(m_output, {});
 }
 
-void GameEngine::Send(uint8_t subKind, std::string payload) {
-    m_output.push_back({0, subKind, std::move(payload)});
+void GameEngine::Send(uint8_t subKind, std::string payload, int view) {
+    m_output.push_back({view, subKind, std::move(payload)});
 }

@@ -19,9 +19,17 @@ struct GameOptions {
     int64_t ResultScale2 = 100;
 };
 
-// A packet for the table: hub sub-kind and payload; Target 0 = everyone at the table.
+// What a recipient at the table may see of the cards: the hand of one seat (0..3: the
+// player there, or a watcher that player lets see the cards) or of none. Other hands, the
+// bottom and the deck reach it as runs of hidden cards until the hand is over.
+inline constexpr int NoHandView = 4;
+inline constexpr int ViewCount = 5;
+inline constexpr int EveryView = -1;
+
+// A packet for the table: hub sub-kind and payload, for every recipient or for the
+// recipients of one view.
 struct GameOutput {
-    int64_t Target = 0;
+    int View = EveryView;
     uint8_t SubKind = 0;
     std::string Payload;
 };
@@ -49,8 +57,8 @@ public:
     bool Receive(int seat, const GameRecords::ClientRecord &record, int64_t nowMs);
     // Plays, passes or declines for the seat whose time has run out.
     void Tick(int64_t nowMs);
-    // The snapshot of the whole table as it stands.
-    std::string Snapshot(int64_t nowMs) const;
+    // The snapshot of the table as it stands, as the recipients of a view may see it.
+    std::string Snapshot(int64_t nowMs, int view) const;
     std::vector<GameOutput> TakeOutput();
 
     Phase CurrentPhase() const { return m_phase; }
@@ -78,11 +86,14 @@ private:
               int64_t nowMs);
     bool Pass(int seat, bool timedOut, int64_t nowMs);
     void EndBidding(int64_t nowMs);
-    void EndHand(int winner);
+    void EndHand(int winner, int64_t nowMs);
     void StartTurn(int seat, int64_t nowMs, int seconds);
+    // Whether the recipients of view see the cards of seat.
+    bool Shows(int view, int seat) const { return view == seat || m_phase == Phase::HandOver; }
     // The deal snapshot differs from later ones only by its Dealing flag.
-    std::string Compose(int64_t nowMs, bool dealing) const;
-    void Send(uint8_t subKind, std::string payload);
+    std::string Compose(int64_t nowMs, bool dealing, int view) const;
+    void Send(uint8_t subKind, std::string payload, int view = EveryView);
+    void SendSnapshots(int64_t nowMs, bool dealing);
 
     GameOptions m_options;
     ChaChaRandom m_random;

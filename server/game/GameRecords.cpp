@@ -1,6 +1,7 @@
 #include "GameRecords.h"
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,58 +12,41 @@ namespace {
 
 constexpr uint8_t SeatCount = 4;
 
-void PutLE64(std::string &out, int64_t value) {
-    const auto bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>(bits >> (8 * i)));
-}
-
-void PutShortString(std::string &out, std::string_view text, size_t fieldSize) {
-    const size_t length = std::min(text.size(), fieldSize);
-    out.push_back(static_cast<char>(length));
-    out.append(text.substr(0, length));
-    out.append(fieldSize - length, '\0');
-}
-
-std::string SeatRecord(TGameMsgId id, uint8_t seat) {
-    return {static_cast<char>(id), static_cast<char>(seat)};
+Platform::ByteWriter SeatRecord(TGameMsgId id, uint8_t seat) {
+    Platform::ByteWriter out;
+    out.U8(id).U8(seat);
+    return out;
 }
 
 std::string CardsRecord(TGameMsgId id, uint8_t seat, std::string_view cards) {
-    std::string out = SeatRecord(id, seat);
-    PutShortString(out, cards, std::min<size_t>(cards.size(), UINT8_MAX));
-    return out;
+    return SeatRecord(id, seat)
+        .ShortString(cards, std::min<size_t>(cards.size(), UINT8_MAX))
+        .Take();
 }
 
 std::string PointsRecord(TGameMsgId id, uint8_t seat, int64_t points) {
-    std::string out = SeatRecord(id, seat);
-    PutLE64(out, points);
-    out.push_back('\0');
-    return out;
+    return SeatRecord(id, seat).I64LE(points).U8(0).Take();
 }
 
 } // namespace
 
 std::string Played(uint8_t seat, std::string_view cards, std::string_view faces) {
-    std::string out = SeatRecord(gmPlayed, seat);
-    PutShortString(out, cards, PlayCardsField);
-    PutShortString(out, faces, PlayCardsField);
-    return out;
+    return SeatRecord(gmPlayed, seat)
+        .ShortString(cards, PlayCardsField)
+        .ShortString(faces, PlayCardsField)
+        .Take();
 }
 
 std::string TimeoutPlayed(uint8_t seat, std::string_view cards) {
-    std::string out = SeatRecord(gmTimeoutPlayed, seat);
-    PutShortString(out, cards, PlayCardsField);
-    out.push_back('\0');
-    return out;
+    return SeatRecord(gmTimeoutPlayed, seat).ShortString(cards, PlayCardsField).U8(0).Take();
 }
 
 std::string Passed(uint8_t seat) {
-    return SeatRecord(gmPassed, seat);
+    return SeatRecord(gmPassed, seat).Take();
 }
 
 std::string TimeoutPassed(uint8_t seat) {
-    return SeatRecord(gmTimeoutPassed, seat) + '\0';
+    return SeatRecord(gmTimeoutPassed, seat).U8(0).Take();
 }
 
 std::string BankerHand(uint8_t seat, std::string_view hand) {
@@ -74,7 +58,7 @@ std::string MarkCards(uint8_t seat, std::string_view cards) {
 }
 
 std::string Trustee(uint8_t seat, bool on) {
-    return SeatRecord(gmTrustee, seat) + static_cast<char>(on ? 1 : 0);
+    return SeatRecord(gmTrustee, seat).U8(on ? 1 : 0).Take();
 }
 
 std::string BidMade(uint8_t seat, int64_t points) {
@@ -82,16 +66,15 @@ std::string BidMade(uint8_t seat, int64_t points) {
 }
 
 std::string SeatOrder(const std::array<uint8_t, 4> &places) {
-    std::string out(1, static_cast<char>(gmSeatOrder));
-    for (uint8_t seat = 0; seat < SeatCount; ++seat) {
-        out.push_back(static_cast<char>(seat));
-        out.push_back(static_cast<char>(places[seat]));
-    }
-    return out;
+    Platform::ByteWriter out;
+    out.U8(gmSeatOrder);
+    for (uint8_t seat = 0; seat < SeatCount; ++seat)
+        out.U8(seat).U8(places[seat]);
+    return out.Take();
 }
 
 std::string BiddingStart(uint8_t seat) {
-    return SeatRecord(gmBiddingStart, seat);
+    return SeatRecord(gmBiddingStart, seat).Take();
 }
 
 std::string BiddingEnd(uint8_t seat, int64_t points) {
@@ -99,14 +82,11 @@ std::string BiddingEnd(uint8_t seat, int64_t points) {
 }
 
 std::string HandResult(const std::array<ResultEntry, 4> &entries) {
-    std::string out(1, static_cast<char>(gmHandResult));
-    for (const ResultEntry &entry : entries) {
-        PutLE64(out, entry.UserId);
-        PutLE64(out, entry.Value1);
-        PutLE64(out, entry.Value2);
-    }
-    out.append(HandResultBlockSize - entries.size() * HandResultEntrySize, '\0');
-    return out;
+    Platform::ByteWriter out;
+    out.U8(gmHandResult);
+    for (const ResultEntry &entry : entries)
+        out.I64LE(entry.UserId).I64LE(entry.Value1).I64LE(entry.Value2);
+    return out.Zeros(HandResultBlockSize - entries.size() * HandResultEntrySize).Take();
 }
 
 // Client records: 0: id; 1: seat (0..3); then by id —

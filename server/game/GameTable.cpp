@@ -2,19 +2,10 @@
 
 #include "GameBot.h"
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-void PutLE64(std::string &out, int64_t value) {
-    const auto bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>(bits >> (8 * i)));
-}
-
-} // namespace
 
 GameTable::GameTable(const GameOptions &options, const ChaChaRandom::Key &key, int botDelayMs)
     : m_game(options, key)
@@ -22,7 +13,7 @@ GameTable::GameTable(const GameOptions &options, const ChaChaRandom::Key &key, i
 
 bool GameTable::Sit(int seat, int64_t userId) {
     if (seat < 0 || seat >= GameEngine::SeatCount || userId == 0 ||
-        (m_users[seat] != 0 && m_users[seat] != userId))
+        (m_users[seat] != 0 && m_users[seat] != userId) || (m_users[seat] == 0 && HandRunning()))
         return false;
     m_users[seat] = userId;
     m_game.SetSeatUser(seat, userId);
@@ -44,16 +35,31 @@ int GameTable::SeatOf(int64_t userId) const {
     return -1;
 }
 
+int GameTable::ViewOf(int64_t userId) const {
+    if (const int seat = SeatOf(userId); seat >= 0)
+        return seat;
+    const auto found = m_watcherViews.find(userId);
+    return found == m_watcherViews.end() ? NoHandView : found->second;
+}
+
+void GameTable::SetWatcherView(int64_t userId, int view, int64_t nowMs) {
+    const int before = ViewOf(userId);
+    m_watcherViews[userId] = view;
+    const auto phase = m_game.CurrentPhase();
+    if (before != view && SeatOf(userId) < 0 &&
+        (phase == GameEngine::Phase::Bidding || phase == GameEngine::Phase::Playing))
+        SendSnapshot(userId, nowMs);
+}
+
 std::string GameTable::Header(int64_t userId, uint8_t subKind) {
-    std::string out(1, static_cast<char>(TableMessageKind));
-    PutLE64(out, userId);
-    out.push_back(static_cast<char>(subKind));
-    return out;
+    Platform::ByteWriter out;
+    return out.U8(TableMessageKind).I64LE(userId).U8(subKind).Take();
 }
 
 // Module packets read here: 0: kind 3; 1: sender id (i64); 9: sub-kind; 10: payload.
 // Sub 1 carries one game record, sub 2 asks for the table state, sub 3 is ready.
-bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs) {
+bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t nowMs,
+                             bool mayResync) {
     Platform::ByteReader reader(packet.data(), packet.size());
     const auto kind = reader.ReadU8();
     const auto sender = reader.ReadI64LE();
@@ -63,7 +69,7 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
     const int seat = SeatOf(userId);
     switch (*sub) {
     case SubTableStateRequest:
-        m_packets.push_back({userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs)});
+        SendSnapshot(userId, nowMs);
         return true;
     case SubReady:
         if (seat < 0)
@@ -81,7 +87,9 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
             Flush();
             return true;
         }
-        Resync(userId, nowMs);
+        ++m_refusals;
+        if (mayResync)
+            SendSnapshot(userId, nowMs);
         return false;
     }
     default:
@@ -91,10 +99,9 @@ bool GameTable::HandlePacket(int64_t userId, std::string_view packet, int64_t no
 
 void GameTable::ReadyUp(int seat, int64_t nowMs) {
     m_ready[seat] = true;
-    std::string notice = Header(m_users[seat], SubReadyNotice);
-    PutLE64(notice, m_users[seat]);
-    notice.push_back('\1');
-    m_packets.push_back({0, notice});
+    Platform::ByteWriter notice;
+    notice.Bytes(Header(m_users[seat], SubReadyNotice)).I64LE(m_users[seat]).U8(1);
+    m_packets.push_back({0, notice.Take()});
     const auto phase = m_game.CurrentPhase();
     if (phase != GameEngine::Phase::Waiting && phase != GameEngine::Phase::HandOver)
         return;
@@ -114,9 +121,9 @@ void GameTable::StartHand(int64_t nowMs) {
     m_game.StartHand(nowMs);
 }
 
-void GameTable::Resync(int64_t userId, int64_t nowMs) {
-    ++m_refusals;
-    m_packets.push_back({userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs)});
+void GameTable::SendSnapshot(int64_t userId, int64_t nowMs) {
+    m_packets.push_back(
+        {userId, Header(0, GameEngine::SubSnapshot) + m_game.Snapshot(nowMs, ViewOf(userId))});
 }
 
 void GameTable::AutoStart(int64_t nowMs) {
@@ -159,7 +166,7 @@ void GameTable::Tick(int64_t nowMs) {
 
 void GameTable::Flush() {
     for (auto &output : m_game.TakeOutput())
-        m_packets.push_back({output.Target, Header(0, output.SubKind) + output.Payload});
+        m_packets.push_back({0, Header(0, output.SubKind) + output.Payload, output.View});
 }
 
 std::vector<TablePacket> GameTable::TakePackets() {

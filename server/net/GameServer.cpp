@@ -111,7 +111,14 @@ const GameTable *GameServer::Table(int number) const {
 
 void GameServer::Accept() {
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-        m_sessions.insert(socket, Session{});
+        Session session;
+        const ServerOptions::FloodLimits &limits = m_options.Limits;
+        session.Snapshots = RateLimit(limits.Snapshots);
+        session.Chat = RateLimit(limits.Chat);
+        session.Broadcast = RateLimit(limits.Broadcast);
+        session.Ready = RateLimit(limits.Ready);
+        session.Trustee = RateLimit(limits.Trustee);
+        m_sessions.insert(socket, session);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Dropped(socket); });
     }
@@ -142,18 +149,21 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
     if (const auto *login = std::get_if<LoginFrame>(&frame)) {
         const auto record = m_users.Login(QString::fromLatin1(login->NickName));
         if (!record) {
-            socket->write(EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
+            Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
             return;
         }
-        // Logging in again replaces an older connection, which leaves nothing behind.
+        // Logging in again replaces an older connection, which leaves its table as a dropped
+        // one does; so does the user this connection served before.
         for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
             if (it.key() != socket && it->UserId == record->UserId && !it->Closing) {
-                it->Table = -1;
+                Detach(*it, Departure::Replaced);
                 Refuse(it.key(), *it, ErrorCode::NotLoggedIn);
             }
+        Detach(session, Departure::Replaced);
         session.UserId = record->UserId;
         m_stats.Named(session.UserId, login->NickName);
-        socket->write(EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
+        Write(socket, session,
+              EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
         return;
     }
     if (session.UserId == 0) {
@@ -169,19 +179,27 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
             Refuse(socket, session, ErrorCode::Banned);
             return;
         }
+        // Choosing a table leaves the one before, and its seat.
+        Detach(session, Departure::Left);
         OpenTable(choice->Table);
         GameTable &table = *m_tables[choice->Table];
         // A user still seated from before its connection dropped goes back to that seat.
         const int kept = table.SeatOf(session.UserId);
         const uint8_t seat = kept >= 0 ? static_cast<uint8_t>(kept) : choice->Seat;
-        if (seat != WatcherSeat && !table.Sit(seat, session.UserId)) {
+        // A robot plays its running hand to the end; the newcomer watches that seat meanwhile.
+        const bool waiting = kept < 0 && seat < GameEngine::SeatCount && table.HandRunning() &&
+                             table.UserAt(seat) == 0;
+        if (seat != WatcherSeat && !waiting && !table.Sit(seat, session.UserId)) {
             Refuse(socket, session, ErrorCode::SeatTaken);
             return;
         }
         session.Table = choice->Table;
-        session.Watching = seat == WatcherSeat;
+        session.Watching = seat == WatcherSeat || waiting;
+        session.PendingSeat = waiting ? seat : -1;
         session.NextProbeAt = Now();
-        if (seat == WatcherSeat)
+        if (waiting)
+            m_rooms[choice->Table]->Join(MemberOf(session.UserId, seat, false));
+        else if (seat == WatcherSeat)
             m_rooms[choice->Table]->Join(MemberOf(session.UserId, 0, false));
         else if (kept >= 0)
             m_rooms[choice->Table]->Join(MemberOf(session.UserId, seat, true));
@@ -206,6 +224,7 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
 // keeps watching.
 void GameServer::HandleModulePacket(Session &session, const std::string &packet) {
     constexpr uint8_t KindSeatRequest = 13;
+    constexpr uint8_t KindLeave = 11;
     constexpr uint8_t KindChallengeAnswer = 53;
     const int number = session.Table;
     const auto request = RoomPackets::ReadRequest(packet);
@@ -218,7 +237,18 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
     if (game) {
         if (request->Sub == GameTable::SubTableStateRequest)
             m_stats.StateRequested(session.UserId);
-        const bool accepted = m_tables[number]->HandlePacket(session.UserId, packet, Now());
+        const bool trustee = request->Sub == GameTable::SubGameRecordIn &&
+                             !request->Payload.empty() &&
+                             static_cast<uint8_t>(request->Payload[0]) == GameRecords::gmTrustee;
+        if ((request->Sub == GameTable::SubTableStateRequest && !session.Snapshots.Take(Now())) ||
+            (request->Sub == GameTable::SubReady && !session.Ready.Take(Now())) ||
+            (trustee && !session.Trustee.Take(Now())))
+            return;
+        const bool mayResync = session.Snapshots.Available(Now());
+        const bool accepted =
+            m_tables[number]->HandlePacket(session.UserId, packet, Now(), mayResync);
+        if (request->Sub == GameTable::SubGameRecordIn && !accepted && mayResync)
+            session.Snapshots.Take(Now());
         if (request->Sub == GameTable::SubGameRecordIn && !accepted)
             m_stats.Refused(session.UserId);
         else if (request->Sub == GameTable::SubGameRecordIn)
@@ -232,25 +262,42 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
         if (sit && !session.Watching && m_tables[number]->SeatOf(session.UserId) < 0 &&
             m_tables[number]->Sit(seat, session.UserId))
             TakeSeat(number, session.UserId, seat);
+    } else if (request->Kind == KindLeave) {
+        Detach(session, Departure::Left);
+        return;
     } else {
         constexpr uint8_t SubBroadcast = 66;
-        constexpr uint8_t KindLeave = 11;
-        if (request->Kind == KindLeave)
-            CountEscape(number, session.UserId);
+        constexpr uint8_t SubChat = 67;
+        if (request->Kind == GameTable::TableMessageKind && request->Sub == SubChat &&
+            !session.Chat.Take(Now()))
+            return;
         m_rooms[number]->Handle(session.UserId, *request, Now());
-        if (request->Kind == KindLeave)
-            LeaveTable(session);
-        // A broadcast reaches every table of the server.
+        // A broadcast the room let through reaches every table of the server, at its rate.
         for (const auto &[sender, text] : m_rooms[number]->TakeBroadcasts()) {
+            if (!session.Broadcast.Take(Now()))
+                continue;
             const QByteArray frame = EncodeFrame(TablePacketFrame{
                 FrameType::PacketToModule, RoomPackets::TableMessage(sender, SubBroadcast, text)});
             for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
-                if (it->Table >= 0 && !it->Closing)
-                    it.key()->write(frame);
+                if (it->Table >= 0)
+                    Write(it.key(), *it, frame);
         }
     }
     RemoveUsers(number);
     Deliver(number);
+}
+
+// A connection that leaves its output unread past the cap is closed: it would otherwise
+// hold the server's memory.
+void GameServer::Write(QTcpSocket *socket, Session &session, const QByteArray &frame) {
+    if (session.Closing)
+        return;
+    if (socket->bytesToWrite() + frame.size() > m_options.Limits.MaxQueuedBytes) {
+        session.Closing = true;
+        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+        return;
+    }
+    socket->write(frame);
 }
 
 void GameServer::Refuse(QTcpSocket *socket, Session &session, ErrorCode code) {
@@ -274,8 +321,8 @@ void GameServer::Announce() {
         FrameType::PacketToModule,
         RoomPackets::TableMessage(0, colored ? SubColoredText : SubServerText, text)});
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
-        if (it->Table >= 0 && !it->Closing)
-            it.key()->write(frame);
+        if (it->Table >= 0)
+            Write(it.key(), *it, frame);
 }
 
 void GameServer::Tick() {
@@ -300,8 +347,9 @@ void GameServer::Probe() {
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(challenge.data()),
                                               challenge.size() / sizeof(quint32));
         it->ProbeSentAt = Now();
-        it.key()->write(EncodeFrame(
-            TablePacketFrame{FrameType::PacketToModule, RoomPackets::Challenge(challenge)}));
+        Write(it.key(), *it,
+              EncodeFrame(
+                  TablePacketFrame{FrameType::PacketToModule, RoomPackets::Challenge(challenge)}));
     }
 }
 
@@ -321,17 +369,47 @@ void GameServer::CountEscape(int table, int64_t userId) {
         m_users.AddEscape(userId);
 }
 
-// The seat stays for the user's return; leaving a running hand counts as an escape.
+// The seat stays for the user's return.
 void GameServer::Dropped(QTcpSocket *socket) {
-    const Session session = m_sessions.take(socket);
+    Session session = m_sessions.take(socket);
     socket->deleteLater();
-    if (session.Table < 0)
+    Detach(session, Departure::Dropped);
+}
+
+// Every way of leaving a table comes here, so that the room forgets the connection and a
+// running hand left counts an escape. A dropped connection keeps its seat for the user's
+// return (the others see it empty, "dropped") until the hand is over, a replaced one for
+// the new connection; one that leaves or goes to another table gives it to a robot.
+void GameServer::Detach(Session &session, Departure departure) {
+    const int table = session.Table;
+    if (table < 0)
         return;
-    CountEscape(session.Table, session.UserId);
-    // The others see the seat empty ("dropped") until the user comes back.
-    m_rooms[session.Table]->Leave(session.UserId);
-    FreeDroppedSeats(session.Table);
-    Deliver(session.Table);
+    CountEscape(table, session.UserId);
+    m_rooms[table]->Leave(session.UserId);
+    m_tables[table]->ForgetWatcher(session.UserId);
+    if (departure == Departure::Left)
+        LeaveTable(session);
+    session.Table = -1;
+    session.Watching = false;
+    session.PendingSeat = -1;
+    if (departure == Departure::Dropped)
+        FreeDroppedSeats(table);
+    Deliver(table);
+}
+
+// Users who came while a robot played their seat's hand sit down once it is over.
+void GameServer::SeatWaitingUsers(int table) {
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->Table != table || it->PendingSeat < 0 || it->Closing)
+            continue;
+        const auto seat = static_cast<uint8_t>(it->PendingSeat);
+        it->PendingSeat = -1;
+        if (!m_tables[table]->Sit(seat, it->UserId))
+            continue;
+        it->Watching = false;
+        m_tables[table]->ForgetWatcher(it->UserId);
+        TakeSeat(table, it->UserId, seat);
+    }
 }
 
 GameServer::Session *GameServer::SessionOf(int table, int64_t userId) {
@@ -443,10 +521,25 @@ void GameServer::RecordFinishedHand(int table) {
     }
     room.HandFinished(entries);
     FreeDroppedSeats(table);
+    SeatWaitingUsers(table);
+}
+
+// A watcher sees the watched seat's cards only while that seat's player lets it.
+void GameServer::UpdateWatcherViews(int table) {
+    GameTable &game = *m_tables[table];
+    const TableRoom &room = *m_rooms[table];
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->Table != table || it->Closing || game.SeatOf(it->UserId) >= 0)
+            continue;
+        const auto *member = room.Find(it->UserId);
+        game.SetWatcherView(
+            it->UserId, member && room.MaySeeCards(it->UserId) ? member->Seat : NoHandView, Now());
+    }
 }
 
 void GameServer::Deliver(int table) {
     RecordFinishedHand(table);
+    UpdateWatcherViews(table);
     auto packets = m_rooms[table]->TakePackets();
     for (auto &packet : m_tables[table]->TakePackets())
         packets.push_back(std::move(packet));
@@ -455,9 +548,11 @@ void GameServer::Deliver(int table) {
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if (it->Table != table || it->Closing)
             continue;
+        const int view = m_tables[table]->ViewOf(it->UserId);
         for (const auto &packet : packets)
-            if (packet.Target == 0 || packet.Target == it->UserId)
-                it.key()->write(
-                    EncodeFrame(TablePacketFrame{FrameType::PacketToModule, packet.Packet}));
+            if ((packet.Target == 0 || packet.Target == it->UserId) &&
+                (packet.View == EveryView || packet.View == view))
+                Write(it.key(), *it,
+                      EncodeFrame(TablePacketFrame{FrameType::PacketToModule, packet.Packet}));
     }
 }

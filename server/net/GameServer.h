@@ -6,6 +6,7 @@
 // over, when a robot takes the seat until the user comes back. Each connection's round
 // trip is timed with the module's challenge answer and shown to the table.
 
+#include "RateLimit.h"
 #include "ServerStats.h"
 #include "game/GameTable.h"
 #include "protocol/HallFrame.h"
@@ -49,6 +50,18 @@ struct ServerOptions {
     QString StatsPath;
     // How often each connection's round trip is measured.
     int DelayProbeMs = 10'000;
+    // What one connection may ask of the server: output it has not read past the cap closes
+    // it; requests beyond their rate are dropped. Snapshots count table-state requests and
+    // the snapshots that answer refused records.
+    struct FloodLimits {
+        int64_t MaxQueuedBytes = 1 << 20;
+        RateLimit::Rule Snapshots{5, 5000};
+        RateLimit::Rule Chat{5, 2000};
+        // The module's five-second rule lets a broadcast through once four seconds passed.
+        RateLimit::Rule Broadcast{1, 4001};
+        RateLimit::Rule Ready{3, 2000};
+        RateLimit::Rule Trustee{5, 2000};
+    } Limits;
 };
 
 class GameServer final : public QObject {
@@ -85,12 +98,23 @@ private:
         // when the next one is due.
         int64_t ProbeSentAt = -1;
         int64_t NextProbeAt = 0;
+        // The seat taken when the robot's running hand there is over (-1: none).
+        int PendingSeat = -1;
+        RateLimit Snapshots;
+        RateLimit Chat;
+        RateLimit Broadcast;
+        RateLimit Ready;
+        RateLimit Trustee;
     };
 
     void Accept();
     void Read(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Session &session, const HallProto::HallFrame &frame);
+    void Write(QTcpSocket *socket, Session &session, const QByteArray &frame);
     void Refuse(QTcpSocket *socket, Session &session, HallProto::ErrorCode code);
+    enum class Departure { Dropped, Replaced, Left };
+    void Detach(Session &session, Departure departure);
+    void SeatWaitingUsers(int table);
     void Tick();
     void Announce();
     // The table and its room, created with bots in every seat on first use.
@@ -109,6 +133,7 @@ private:
     void ProbeAnswered(Session &session);
     Session *SessionOf(int table, int64_t userId);
     void HandleModulePacket(Session &session, const std::string &packet);
+    void UpdateWatcherViews(int table);
     void Deliver(int table);
     void RecordFinishedHand(int table);
     void Dropped(QTcpSocket *socket);

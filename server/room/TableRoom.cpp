@@ -1,5 +1,6 @@
 #include "TableRoom.h"
 
+#include "ChatRules.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -33,6 +34,8 @@ constexpr uint8_t KindKickNotice = 19;
 constexpr uint8_t VoteAnnounced = 1;
 constexpr uint8_t VoteCarried = 2;
 constexpr uint8_t VoteFailed = 0;
+// One player with robots must not expel the only other human.
+constexpr int MinVoters = 2;
 constexpr size_t ReasonSize = 40;
 constexpr size_t KickReasonMax = 200;
 constexpr uint8_t KickForGood = 2;
@@ -41,8 +44,8 @@ constexpr uint8_t AdministratorLevel = 1;
 constexpr uint8_t OwnerLevel = 2;
 // Robots keep ids far above any user's; they neither vote nor are voted out.
 constexpr int64_t FirstBotId = 9'000'000'000'000;
-
-constexpr size_t MaxChatBytes = 200;
+constexpr int64_t VoteBlockMs = 5 * 60'000;
+constexpr size_t MoodTextField = 21;
 
 bool OnList(const std::string &list, int64_t userId) {
     return ("," + list).find("," + std::to_string(userId) + ",") != std::string::npos;
@@ -118,12 +121,27 @@ std::vector<TableRoom::Removal> TableRoom::TakeRemovals() {
     return std::exchange(m_removals, {});
 }
 
+bool TableRoom::MaySeeCards(int64_t watcherId) const {
+    const auto *watcher = Find(watcherId);
+    if (!watcher || watcher->Player)
+        return false;
+    for (const auto &member : m_members)
+        if (member.Player && member.Seat == watcher->Seat) {
+            const auto found = m_watchPermissions.find({member.UserId, watcherId});
+            return found != m_watchPermissions.end() && found->second;
+        }
+    return false;
+}
+
 void TableRoom::Leave(int64_t userId) {
     const auto found = std::find_if(m_members.begin(), m_members.end(),
                                     [userId](const auto &m) { return m.UserId == userId; });
     if (found == m_members.end())
         return;
     m_members.erase(found);
+    std::erase_if(m_watchPermissions, [userId](const auto &entry) {
+        return entry.first.first == userId || entry.first.second == userId;
+    });
     ToAll(RoomPackets::UserLeft(userId));
 }
 
@@ -200,6 +218,9 @@ void TableRoom::VoteExpel(int64_t userId, std::string_view payload, int64_t nowM
         !accused->Player || *target == userId || *target >= FirstBotId)
         return;
     if (!m_vote) {
+        const auto blocked = m_voteBlockedUntil.find(*target);
+        if (blocked != m_voteBlockedUntil.end() && nowMs < blocked->second)
+            return;
         m_vote = Vote{userId, *target, *reason, {}, nowMs + VoteMs};
         AnnounceVote(VoteAnnounced);
     } else if (m_vote->Target != *target) {
@@ -207,7 +228,8 @@ void TableRoom::VoteExpel(int64_t userId, std::string_view payload, int64_t nowM
     }
     if (std::find(m_vote->Yes.begin(), m_vote->Yes.end(), userId) == m_vote->Yes.end())
         m_vote->Yes.push_back(userId);
-    if (static_cast<int>(m_vote->Yes.size()) * 2 > Voters()) {
+    const int yes = static_cast<int>(m_vote->Yes.size());
+    if (yes >= MinVoters && yes * 2 > Voters()) {
         AnnounceVote(VoteCarried);
         m_removals.push_back({m_vote->Target, true, 0});
         m_vote.reset();
@@ -217,8 +239,21 @@ void TableRoom::VoteExpel(int64_t userId, std::string_view payload, int64_t nowM
 void TableRoom::Tick(int64_t nowMs) {
     if (m_vote && nowMs >= m_vote->EndsAt) {
         AnnounceVote(VoteFailed);
+        m_voteBlockedUntil[m_vote->Target] = nowMs + VoteBlockMs;
         m_vote.reset();
     }
+}
+
+bool TableRoom::IsMuted(int64_t userId) const {
+    return std::find(m_muted.begin(), m_muted.end(), userId) != m_muted.end();
+}
+
+// Each id followed by a comma.
+std::string TableRoom::MutedList() const {
+    std::string list;
+    for (const int64_t id : m_muted)
+        list += std::to_string(id) + ",";
+    return list;
 }
 
 bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int64_t nowMs) {
@@ -240,30 +275,43 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
     if (request.Kind != KindTable)
         return false;
     switch (request.Sub) {
-    case SubChat:
-        if (OnList(m_mutedIds, userId) || request.Payload.empty())
-            return true;
-        ToAll(RoomPackets::TableMessage(userId, SubChat, request.Payload.substr(0, MaxChatBytes)));
+    case SubChat: {
+        const std::string line = ChatRules::CleanLine(request.Payload);
+        if (!IsMuted(userId) && !line.empty())
+            ToAll(RoomPackets::TableMessage(userId, SubChat, line));
         return true;
+    }
     case SubBroadcast:
-        if (!request.Payload.empty() && !OnList(m_mutedIds, userId))
-            m_broadcasts.emplace_back(userId, request.Payload.substr(0, MaxChatBytes));
+        if (auto text = ChatRules::CheckBroadcast(request.Payload, member->NickName);
+            text && !IsMuted(userId))
+            m_broadcasts.emplace_back(userId, std::move(*text));
         return true;
     case SubMood: {
-        // target (8), user (8), seat (8), mood: passed on as it came, to its target.
+        // target (8), user (8), seat (8), mood ss20: to its target, with the sender and its
+        // seat as the server knows them.
         Platform::ByteReader in(request.Payload.data(), request.Payload.size());
         const auto target = in.ReadI64LE();
-        if (!target || request.Payload.size() < 45)
+        const auto claimed = in.ReadBytes(16);
+        const auto mood = in.ReadBytes(MoodTextField);
+        if (!target || !claimed || !mood)
             return false;
-        m_packets.push_back(
-            {*target, RoomPackets::TableMessage(userId, SubMood, request.Payload.substr(0, 45))});
+        Platform::ByteWriter out;
+        out.I64LE(*target).I64LE(userId).I64LE(member->Seat);
+        out.Bytes(std::string_view(reinterpret_cast<const char *>(mood->data()), mood->size()));
+        m_packets.push_back({*target, RoomPackets::TableMessage(userId, SubMood, out.Data())});
         return true;
     }
     case SubWatchPermission: {
+        // Target (8), allowed (1): only the player seated where the target watches decides.
         Platform::ByteReader in(request.Payload.data(), request.Payload.size());
         const auto target = in.ReadI64LE();
-        if (!target || request.Payload.size() < 9)
+        const auto allowed = in.ReadU8();
+        if (!target || !allowed)
             return false;
+        const auto *watcher = Find(*target);
+        if (!member->Player || !watcher || watcher->Player || watcher->Seat != member->Seat)
+            return true;
+        m_watchPermissions[{userId, *target}] = *allowed != 0;
         m_packets.push_back({*target, RoomPackets::TableMessage(userId, SubWatchPermission,
                                                                 request.Payload.substr(0, 9))});
         return true;
@@ -284,15 +332,14 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
     case SubMutedList:
         // With a user's id from an administrator: that user is muted or unmuted.
         if (request.HeaderId != 0 && RightsOf(userId)) {
-            const std::string entry = std::to_string(request.HeaderId) + ",";
-            if (OnList(m_mutedIds, request.HeaderId))
-                m_mutedIds.erase(m_mutedIds.find(entry), entry.size());
+            if (IsMuted(request.HeaderId))
+                std::erase(m_muted, request.HeaderId);
             else
-                m_mutedIds += entry;
+                m_muted.push_back(request.HeaderId);
             ToAll(RoomPackets::TableMessage(request.HeaderId, SubMutedList,
-                                            m_mutedIds.empty() ? "," : m_mutedIds));
-        } else if (!m_mutedIds.empty()) {
-            m_packets.push_back({userId, RoomPackets::TableMessage(0, SubMutedList, m_mutedIds)});
+                                            m_muted.empty() ? "," : MutedList()));
+        } else if (!m_muted.empty()) {
+            m_packets.push_back({userId, RoomPackets::TableMessage(0, SubMutedList, MutedList())});
         }
         return true;
     case SubLeaveSeat:

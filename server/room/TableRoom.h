@@ -9,6 +9,7 @@
 #include "RoomPackets.h"
 #include "game/GameTable.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     void Seat(int64_t userId, uint8_t seat, bool player);
     const RoomPackets::Member *Find(int64_t userId) const;
     const std::vector<RoomPackets::Member> &Members() const { return m_members; }
+    // Whether the player seated where a watcher watches lets it see the cards.
+    bool MaySeeCards(int64_t watcherId) const;
 
     // A module's room packet. Returns false for what the room does not handle.
     bool Handle(int64_t userId, const RoomPackets::Request &request, int64_t nowMs = 0);
@@ -67,6 +70,8 @@ private:
     };
 
     RoomPackets::Member *FindMember(int64_t userId);
+    bool IsMuted(int64_t userId) const;
+    std::string MutedList() const;
     void Kick(int64_t op, std::string_view payload);
     void AdminNotice(int64_t userId, std::string_view payload);
     void SendRights(const RoomPackets::Member &newcomer);
@@ -83,8 +88,12 @@ private:
     std::string m_ownerIds;
     std::string m_list147;
     std::vector<Removal> m_removals;
-    std::string m_mutedIds;
+    std::vector<int64_t> m_muted;
     std::vector<TablePacket> m_packets;
     std::vector<std::pair<int64_t, std::string>> m_broadcasts;
     std::optional<Vote> m_vote;
+    // A failed vote against a user cannot be opened again before this time.
+    std::map<int64_t, int64_t> m_voteBlockedUntil;
+    // Watch permissions by (player, watcher).
+    std::map<std::pair<int64_t, int64_t>, bool> m_watchPermissions;
 };

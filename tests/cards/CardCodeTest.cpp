@@ -95,20 +95,35 @@ TEST(CardCodeTest, TextsAreTheGbkOfTheirNames) {
         EXPECT_EQ(VF::PlayCheckTexts[i], hints[i]) << i;
 }
 
-TEST(CardDecksTest, SetCardsKeepsCardCodesOnly) {
+TEST(CardDecksTest, SetCardsKeepsCardCodesAndHiddenCardsOnly) {
     TCardDecks decks;
     EXPECT_EQ(decks.Count(), 0u);
     EXPECT_FALSE(decks.Updating());
-    decks.SetCards("A?1");
-    ASSERT_EQ(decks.Items(), (std::vector<VF::TCardIndex>{0, 53}));
-    EXPECT_EQ(decks.GetCards(), "A1");
+    decks.SetCards("A?1#");
+    ASSERT_EQ(decks.Items(), (std::vector<VF::TCardIndex>{0, 53, VF::HiddenCardIndex}));
+    EXPECT_EQ(decks.GetCards(), "A1#");
     EXPECT_FALSE(decks.Updating());
     decks.SetCards("A1");
     EXPECT_EQ(decks.Count(), 2u);
-    decks.Add(54);
+    decks.Add(VF::HiddenCardIndex + 1);
     EXPECT_EQ(decks.Count(), 2u) << "an index that is no card is not stored";
     decks.Add(5);
     EXPECT_EQ(decks.GetCards(), "A1F");
     decks.Clear();
     EXPECT_EQ(decks.GetCards(), "");
+}
+
+// A play of another seat takes its own cards where that seat's hand shows them, hidden
+// cards otherwise, and never more cards than were played.
+TEST(CardCodeTest, APlayTakesHiddenCardsForCardsNotShown) {
+    EXPECT_EQ(VF::CardsTaken("ABC", "BC"), "BC");
+    EXPECT_EQ(VF::CardsTaken("####", "AA1"), "###");
+    EXPECT_EQ(VF::CardsTaken("A##", "AB"), "A#");
+    EXPECT_EQ(VF::CardsTaken("#", "AB"), "#") << "one hidden card for one card";
+    EXPECT_EQ(VF::CardsTaken("C", "AB"), "");
+    EXPECT_EQ(VF::ShownIndexOf(VF::HiddenCard), VF::HiddenCardIndex);
+    EXPECT_EQ(VF::CardIndexOf(VF::HiddenCard), -1) << "the rules never take it for a card";
+    EXPECT_EQ(VF::CodeOfIndex(VF::HiddenCardIndex), VF::HiddenCard);
+    EXPECT_EQ(VF::CardInfoOf(VF::HiddenCardIndex, 0).Back, 1) << "a back even among faces";
+    EXPECT_EQ(VF::CardInfoOf(VF::HiddenCardIndex, 3).Back, 3);
 }

@@ -169,10 +169,24 @@ TEST_F(CardGroupTest, RecordsCanBeReadAndWrittenSafely) {
     hand->SetItem(5, info);
     hand->SetItem(1, info);
     EXPECT_EQ(hand->Cards(), "AA");
-    info.Index = 54;
+    info.Index = VestranoFunc::HiddenCardIndex + 1;
     hand->SetItem(0, info);
     hand->AddCardInfo(info);
     EXPECT_EQ(hand->Cards(), "AA") << "records that name no card are refused";
+}
+
+// Hidden cards show the back whatever the hand shows, and go one for each card played.
+TEST_F(CardGroupTest, HiddenCardsShowBacksAndLeaveOneByOne) {
+    hand->SetCards("A##");
+    EXPECT_EQ(hand->Cards(), "A##");
+    hand->SetBackNumber(0);
+    EXPECT_EQ(CardPictures::ImageName(hand->Items(0), 1), "SA");
+    EXPECT_EQ(CardPictures::ImageName(hand->Items(1), 1), "B0");
+    hand->SetBackNumber(2);
+    EXPECT_EQ(CardPictures::ImageName(hand->Items(0), 1), "B1");
+    EXPECT_EQ(CardPictures::ImageName(hand->Items(2), 1), "B1");
+    hand->DeleteCards("#");
+    EXPECT_EQ(hand->Cards(), "A#");
 }
 
 TEST_F(CardGroupTest, BackNumberTurnsEveryCard) {

@@ -1,7 +1,9 @@
 // The server's engine deals and plays random hands — random bids, plays from the rules
-// library's enumeration, random time-outs — and every record and snapshot it emits reaches
-// the client through the hub, as it would over the wire. The client must never need a
-// resync, and its hands, turn and trick must always be the engine's.
+// library's enumeration, random time-outs — and every record and snapshot it emits for the
+// client's seat reaches the client through the hub, as it would over the wire: its own hand
+// in full, the other hands as hidden cards. The client must never need a resync, and its
+// hands (the others' as many hidden cards as they hold), turn and trick must always be the
+// engine's; at the end of each hand it sees every card left.
 #include "ClientHubFixture.h"
 #include "cards/VestranoFunc.h"
 #include "controls/TCardGroupGraphic.h"
@@ -46,7 +48,8 @@ protected:
         for (;;) {
             auto output = engine.TakeOutput();
             for (const auto &packet : output)
-                Deliver(packet.SubKind, packet.Payload);
+                if (packet.View == EveryView || packet.View == Own)
+                    Deliver(packet.SubKind, packet.Payload);
             const auto sent = TakeSentRecords();
             for (const auto &bytes : sent) {
                 const auto record = GameRecords::DecodeClientRecord(
@@ -123,6 +126,10 @@ protected:
         const auto phase = engine.CurrentPhase();
         if (phase == GameEngine::Phase::HandOver) {
             ASSERT_EQ(Table().Phase(), TVestranoTable::TPhase::HandOver);
+            for (int seat = 0; seat < GameEngine::SeatCount; ++seat)
+                ASSERT_EQ(VF::SortChars(Table().LiveHand(seat), true),
+                          VF::SortChars(engine.Hand(seat), true))
+                    << "every hand is shown at the end, seat " << seat;
             return;
         }
         ASSERT_EQ(Table().Phase(), phase == GameEngine::Phase::Bidding
@@ -130,7 +137,9 @@ protected:
                                        : TVestranoTable::TPhase::Playing);
         ASSERT_EQ(Table().CurrentSeat, engine.CurrentSeat());
         for (int seat = 0; seat < GameEngine::SeatCount; ++seat) {
-            const std::string expected = VF::SortChars(engine.Hand(seat), true);
+            const std::string &hand = engine.Hand(seat);
+            const std::string expected =
+                seat == Own ? VF::SortChars(hand, true) : std::string(hand.size(), VF::HiddenCard);
             ASSERT_EQ(VF::SortChars(Table().LiveHand(seat), true), expected) << seat;
             ASSERT_EQ(VF::SortChars(client->HandControl(seat)->Cards(), true), expected) << seat;
         }

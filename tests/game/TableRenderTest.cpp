@@ -2,6 +2,7 @@
 // build tree for a look, and checked where a picture must be: the background, the marks,
 // the clock, the choice panels and the score board.
 #include "TableViewFixture.h"
+#include "controls/CardPictures.h"
 #include "game/TChatBubbles.h"
 #include "game/TDealAnimation.h"
 #include "game/THandResultBoard.h"
@@ -122,4 +123,23 @@ TEST_F(TableRender, HandOverWithTheScoreBoard) {
     ASSERT_TRUE(client->Board().Shown());
     EXPECT_EQ(client->Board().Board->pos(), QPoint(226, 242));
     ExpectDrawn(screen, client->Board().Board, {5, 20});
+}
+
+// A watcher without permission: every hand is hidden cards, drawn as backs; plays of the
+// watched seat and of another are shown and each takes as many backs, with no resync.
+TEST_F(TableRender, WatcherWithHiddenHands) {
+    SeatPlayers(0, false);
+    Deliver(PluginPackets::Sub::GameStart);
+    const std::string hidden(25, VestranoFunc::HiddenCard);
+    Snapshot(GameTest::PlayingTable({hidden + "###", hidden, hidden, hidden}, 0, 0).Join());
+    Record(GR::Played(0, "CC", "CC"));
+    Record(GR::Played(1, "DD", "DD"));
+    const QImage screen = Save("watcher-hidden-hands");
+    EXPECT_EQ(Resyncs(), 0);
+    EXPECT_EQ(OwnHand()->Count(), 26);
+    EXPECT_EQ(client->HandControl(1)->Count(), 23);
+    EXPECT_EQ(CardPictures::ImageName(OwnHand()->Items(0), 1), "B0");
+    EXPECT_EQ(client->TrickDisplay(1)->Cards(), "DD");
+    const QPoint back = OwnHand()->pos() + QPoint(OwnHand()->width() / 2, 40);
+    EXPECT_NE(screen.pixel(back), client->Background().pixel(back));
 }

@@ -24,12 +24,18 @@ std::vector<std::string> Fields(const std::string &snapshot) {
     return fields;
 }
 
-std::vector<std::string> RecordsOf(const std::vector<GameOutput> &output) {
+// The records the recipients of one view receive.
+std::vector<std::string> RecordsOf(const std::vector<GameOutput> &output, int view = 0) {
     std::vector<std::string> records;
     for (const auto &packet : output)
-        if (packet.SubKind == GameEngine::SubGameRecord)
+        if (packet.SubKind == GameEngine::SubGameRecord &&
+            (packet.View == EveryView || packet.View == view))
             records.push_back(packet.Payload);
     return records;
+}
+
+std::string Hidden(size_t count) {
+    return std::string(count, VF::HiddenCard);
 }
 
 class GameEngineTest : public testing::Test {
@@ -75,7 +81,7 @@ TEST_F(GameEngineTest, TheDealUsesBothDecksOnce) {
     EXPECT_EQ(VF::SortCards(all, true),
               VF::SortCards(std::string(VF::CardChars) + std::string(VF::CardChars), true));
     EXPECT_EQ(game.CurrentSeat(), game.TurnedCardSeat()) << "the turned card's receiver bids";
-    const auto fields = Fields(game.Snapshot(now));
+    const auto fields = Fields(game.Snapshot(now, NoHandView));
     EXPECT_NE(game.Hand(game.TurnedCardSeat()).find(fields[37]), std::string::npos);
 }
 
@@ -95,20 +101,32 @@ TEST(ChaChaRandom, MatchesTheReferenceKeystream) {
     EXPECT_EQ(random.Next(), 0x903df1a0u);
 }
 
-TEST_F(GameEngineTest, TheDealIsAnnouncedAsGameStartSeatOrderSnapshotAndBiddingStart) {
+// Every view gets its own deal snapshot: its seat's hand, the other hands, the bottom and
+// the deck as hidden cards of the same length; a watcher without permission sees no hand.
+TEST_F(GameEngineTest, TheDealIsAnnouncedWithOneSnapshotPerView) {
     GameEngine fresh(GameOptions{}, TestKey);
     fresh.StartHand(0);
     const auto output = fresh.TakeOutput();
-    ASSERT_EQ(output.size(), 4u);
+    ASSERT_EQ(output.size(), 3u + ViewCount);
     EXPECT_EQ(output[0].SubKind, GameEngine::SubGameStarted);
     EXPECT_EQ(output[1].Payload, std::string("\x13\0\0\x01\x01\x02\x02\x03\x03", 9));
-    ASSERT_EQ(output[2].SubKind, GameEngine::SubSnapshot);
-    const auto fields = Fields(output[2].Payload);
-    ASSERT_EQ(fields.size(), SnapshotFieldCount);
-    EXPECT_EQ(fields[0], "1");
-    EXPECT_EQ(fields[1], "1") << "dealing";
-    EXPECT_EQ(fields[10].size(), 108u);
-    EXPECT_EQ(output[3].Payload, BiddingStart(static_cast<uint8_t>(fresh.TurnedCardSeat())));
+    for (int view = 0; view < ViewCount; ++view) {
+        const GameOutput &snapshot = output[2 + static_cast<size_t>(view)];
+        ASSERT_EQ(snapshot.SubKind, GameEngine::SubSnapshot);
+        EXPECT_EQ(snapshot.View, view);
+        const auto fields = Fields(snapshot.Payload);
+        ASSERT_EQ(fields.size(), SnapshotFieldCount);
+        EXPECT_EQ(fields[0], "1");
+        EXPECT_EQ(fields[1], "1") << "dealing";
+        EXPECT_EQ(fields[10], Hidden(108)) << "the deal piles show backs only";
+        for (int seat = 0; seat < GameEngine::SeatCount; ++seat)
+            EXPECT_EQ(fields[11 + static_cast<size_t>(seat)],
+                      seat == view ? fresh.Hand(seat) : Hidden(GameEngine::HandSize))
+                << view << "/" << seat;
+        EXPECT_EQ(fields[35], Hidden(GameEngine::BottomSize));
+        EXPECT_EQ(fields[37].size(), 1u) << "the turned card is everyone's";
+    }
+    EXPECT_EQ(output.back().Payload, BiddingStart(static_cast<uint8_t>(fresh.TurnedCardSeat())));
 }
 
 TEST_F(GameEngineTest, BiddingMovesAgainstThePlayDirectionAndRefusesLowBids) {
@@ -134,13 +152,23 @@ TEST_F(GameEngineTest, ASixEndsTheBiddingAndTheBankerTakesTheBottom) {
     const int banker = game.CurrentSeat();
     const std::string bottom = game.Bottom();
     BidSix();
-    const auto records = RecordsOf(game.TakeOutput());
+    const auto output = game.TakeOutput();
+    const auto records = RecordsOf(output, banker);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1], BiddingEnd(uint8_t(banker), 6));
     EXPECT_EQ(records[2], BankerHand(uint8_t(banker), game.Hand(banker)));
     EXPECT_EQ(records[3], MarkCards(uint8_t(banker), bottom));
     EXPECT_EQ(game.Hand(banker).size(), GameEngine::HandSize + GameEngine::BottomSize);
     EXPECT_EQ(game.CurrentSeat(), banker);
+    // Everyone else learns only how many cards the banker holds now.
+    const auto others = RecordsOf(output, (banker + 1) % GameEngine::SeatCount);
+    EXPECT_EQ(others, RecordsOf(output, NoHandView));
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_EQ(others[2], BankerHand(uint8_t(banker), Hidden(game.Hand(banker).size())));
+    const auto fields = Fields(game.Snapshot(now, NoHandView));
+    EXPECT_EQ(fields[35], Hidden(GameEngine::BottomSize));
+    EXPECT_EQ(fields[31 + static_cast<size_t>(banker)], "");
+    EXPECT_EQ(Fields(game.Snapshot(now, banker))[35], bottom);
 }
 
 TEST_F(GameEngineTest, FourDeclinesDealAgainWithinTheSameGame) {
@@ -221,7 +249,7 @@ TEST_F(GameEngineTest, AfterThreePassesTheLastPlayerLeadsFreely) {
         ASSERT_TRUE(game.Receive(game.CurrentSeat(), PassRequest{Seat()}, now));
     EXPECT_EQ(game.CurrentSeat(), banker);
     EXPECT_EQ(game.LastPlayer(), banker);
-    const auto fields = Fields(game.Snapshot(now));
+    const auto fields = Fields(game.Snapshot(now, banker));
     for (int seat = 0; seat < 4; ++seat)
         EXPECT_EQ(fields[15 + seat], "") << "the trick is cleared";
 }
@@ -289,9 +317,17 @@ TEST_F(GameEngineTest, ScoresFollowTheBidTheBombsAndTheBanker) {
         const int64_t expected = (seat == banker ? 3 : -1) * stake * (bankerWon ? 1 : -1);
         EXPECT_EQ(result[seat].Value1, expected) << seat;
     }
-    ASSERT_GE(output.size(), 2u);
+    ASSERT_GE(output.size(), 3u);
     EXPECT_EQ(output.back().SubKind, GameEngine::SubGameOver);
-    EXPECT_EQ(output[output.size() - 2].Payload, HandResult(result));
+    EXPECT_EQ(output[output.size() - 3].Payload, HandResult(result));
+    // The cards left in every hand are shown to everyone at the end.
+    const GameOutput &reveal = output[output.size() - 2];
+    EXPECT_EQ(reveal.View, EveryView);
+    const auto fields = Fields(reveal.Payload);
+    ASSERT_EQ(fields.size(), SnapshotFieldCount);
+    EXPECT_EQ(fields[4], "1") << "hand over";
+    for (int seat = 0; seat < 4; ++seat)
+        EXPECT_EQ(fields[11 + static_cast<size_t>(seat)], game.Hand(seat));
 }
 
 TEST_F(GameEngineTest, BotsFinishManyHandsWithoutARefusedRecord) {

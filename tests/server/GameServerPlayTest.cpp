@@ -1,7 +1,7 @@
 // The server with hall connections over loopback: refused records, dropped and returning
 // players, escapes, kicks, round trips, restarts and the counters for the operator.
 
-#include "HallClient.h"
+#include "ServerPlayFixture.h"
 #include "cards/VestranoFunc.h"
 #include "game/GameBot.h"
 #include "net/GameServer.h"
@@ -20,88 +20,13 @@
 using namespace HallProto;
 using namespace GameRecords;
 namespace VF = VestranoFunc;
+using namespace ServerTest;
 
 namespace {
 
 constexpr uint8_t KindUserLeft = 12;
 constexpr uint8_t KindNetDelay = 30;
 constexpr uint8_t KindSettlement = 16;
-
-// What a module sends for a record.
-std::string RecordPacket(int64_t user, const ClientRecord &record) {
-    const std::string body = std::visit(
-        [](const auto &r) -> std::string {
-            using T = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<T, PlayRequest>) {
-                std::string out = Played(r.Seat, r.Cards, r.Faces);
-                out[0] = gmPlay;
-                return out;
-            } else if constexpr (std::is_same_v<T, PassRequest>) {
-                return {char(gmPass), char(r.Seat)};
-            } else if constexpr (std::is_same_v<T, BidRequest>) {
-                std::string out = BidMade(r.Seat, r.Points);
-                out[0] = gmBid;
-                return out;
-            } else {
-                return Trustee(r.Seat, r.On);
-            }
-        },
-        record);
-    return ModulePacket(user, GameTable::SubGameRecordIn, body);
-}
-
-std::string Single(char card) {
-    return std::string(1, card);
-}
-
-int CountKind(const HallClient &hall, uint8_t kind) {
-    const auto packets = hall.Packets();
-    return static_cast<int>(std::count_if(packets.begin(), packets.end(), [&](const auto &p) {
-        return !p.empty() && uint8_t(p[0]) == kind;
-    }));
-}
-
-// A card the hand does not hold.
-char Missing(const std::string &hand) {
-    for (char card : VF::CardChars)
-        if (hand.find(card) == std::string::npos)
-            return card;
-    return 0;
-}
-
-class GameServerPlayTest : public testing::Test {
-protected:
-    static ServerOptions Options() {
-        ServerOptions options;
-        options.BotDelayMs = 0;
-        options.TickMs = 5;
-        return options;
-    }
-    void Start(const ServerOptions &options) {
-        server = std::make_unique<GameServer>(options);
-        ASSERT_TRUE(server->Listen(QHostAddress::LocalHost, 0));
-    }
-    // Logs in and sits down (or watches with WatcherSeat), then asks for the table state as
-    // a module does.
-    std::unique_ptr<HallClient> Join(const std::string &name, int table, uint8_t seat,
-                                     int64_t *id) {
-        auto hall = std::make_unique<HallClient>(server->Port());
-        *id = hall->Login(name);
-        EXPECT_NE(*id, 0);
-        hall->Send(TableChoiceFrame{static_cast<uint16_t>(table), seat});
-        hall->SendModule(ModulePacket(*id, GameTable::SubTableStateRequest));
-        EXPECT_TRUE(RunUntil([&] { return hall->CountSubKind(GameEngine::SubSnapshot) > 0; }));
-        return hall;
-    }
-    const GameEngine &Game(int table) const { return server->Table(table)->Game(); }
-    bool Playing(int table) const {
-        return server->Table(table) && Game(table).CurrentPhase() == GameEngine::Phase::Playing;
-    }
-
-    QCoreApplication &app = TestApp();
-    QTemporaryDir dir;
-    std::unique_ptr<GameServer> server;
-};
 
 } // namespace
 
@@ -273,9 +198,8 @@ TEST_F(GameServerPlayTest, LeavingARunningHandCountsAnEscapeAndARobotPlaysOn) {
         in.ReadU8();
         const uint32_t count = in.ReadU32LE().value_or(0);
         for (uint32_t i = 0; i < count; ++i) {
-            const auto id = in.ReadI64LE(), scoreChange = in.ReadI64LE(),
-                       newScore = in.ReadI64LE(), beanChange = in.ReadI64LE(),
-                       newBeans = in.ReadI64LE();
+            const auto id = in.ReadI64LE(), scoreChange = in.ReadI64LE(), newScore = in.ReadI64LE(),
+                       beanChange = in.ReadI64LE(), newBeans = in.ReadI64LE();
             ASSERT_TRUE(newBeans);
             if (*id != ann)
                 continue;

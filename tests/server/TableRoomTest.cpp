@@ -1,4 +1,5 @@
 #include "room/TableRoom.h"
+#include "room/ChatRules.h"
 
 #include "platform/ByteReader.h"
 
@@ -85,12 +86,16 @@ TEST_F(TableRoomTest, ChatMoodsAndPermissionsAreRelayed) {
 
     std::string mood(45, '\0');
     mood[0] = 2; // to user 2
+    mood[8] = 2; // claiming to come from user 2 at seat 3
+    mood[16] = 3;
     mood[24] = 4;
     EXPECT_TRUE(room.Handle(1, TableRequest(112, mood)));
     packets = room.TakePackets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].Target, 2);
-    EXPECT_EQ(packets[0].Packet, TableMessage(1, 112, mood));
+    mood[8] = 1;
+    mood[16] = 0;
+    EXPECT_EQ(packets[0].Packet, TableMessage(1, 112, mood)) << "from ann at her seat";
     EXPECT_FALSE(room.Handle(1, TableRequest(112, "short")));
     EXPECT_FALSE(room.Handle(1, TableRequest(33, "short")));
     EXPECT_FALSE(room.Handle(99, TableRequest(67, "stranger")));
@@ -201,6 +206,44 @@ TEST_F(TableRoomTest, AnUnansweredVoteFailsWhenItsTimeIsUp) {
     EXPECT_EQ(VotePhase(packets[0]), 0);
     room.Handle(1, TableRequest(4, std::string(10, '\1')), 0);
     EXPECT_TRUE(room.TakePackets().empty()) << "a short request starts nothing";
+}
+
+// A failed vote against a player is not opened again for five minutes; a vote is carried
+// by at least two voters.
+TEST_F(TableRoomTest, AFailedVoteWaitsBeforeItOpensAgain) {
+    room.Join(Person(3, 2, true, "cy"));
+    room.TakePackets();
+    room.Handle(1, TableRequest(4, ExpelPayload(1, 3, "why")), 0);
+    room.Tick(TableRoom::VoteMs);
+    room.TakePackets();
+    constexpr int64_t FiveMinutes = 5 * 60'000;
+    room.Handle(1, TableRequest(4, ExpelPayload(1, 3, "why")), TableRoom::VoteMs + 1);
+    room.Handle(2, TableRequest(4, ExpelPayload(2, 3, "why")), TableRoom::VoteMs + FiveMinutes - 1);
+    EXPECT_TRUE(room.TakePackets().empty()) << "not again so soon";
+    room.Handle(1, TableRequest(4, ExpelPayload(1, 3, "why")), TableRoom::VoteMs + FiveMinutes);
+    auto packets = room.TakePackets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(VotePhase(packets[0]), 1);
+    room.Handle(2, TableRequest(4, ExpelPayload(2, 3, "why")), TableRoom::VoteMs + FiveMinutes);
+    packets = room.TakePackets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(VotePhase(packets[0]), 2) << "both other players";
+}
+
+// Chat lines lose control characters other than BEL and are never cut inside a character.
+TEST(ChatRulesTest, LinesAreCleanedAndCutWhole) {
+    EXPECT_EQ(ChatRules::CleanLine(std::string("a\0b\ac\x7F\r\n", 8)), "ab\ac");
+    const std::string wide = "\xC4\xE3"; // one GBK character
+    const std::string line = std::string(199, 'x') + wide;
+    EXPECT_EQ(ChatRules::CleanLine(line), std::string(199, 'x'));
+    EXPECT_EQ(ChatRules::CharacterCount(wide + "ab"), 3u);
+    std::string eighty;
+    for (int i = 0; i < 80; ++i)
+        eighty += wide;
+    EXPECT_TRUE(ChatRules::CheckBroadcast("[ann]:" + eighty.substr(0, 160), "ann"));
+    EXPECT_FALSE(ChatRules::CheckBroadcast("[ann]:" + eighty.substr(0, 160) + "x", "ann"));
+    EXPECT_FALSE(ChatRules::CheckBroadcast("[ann]:", "ann"));
+    EXPECT_FALSE(ChatRules::CheckBroadcast("ann:hi", "ann"));
 }
 
 namespace {
