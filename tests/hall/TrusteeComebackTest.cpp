@@ -35,7 +35,7 @@ protected:
     }
     // Seat 0's trusteeship as the server keeps it.
     bool ServerTrustee() const {
-        const std::string snapshot = game->Table(Table)->Game().Snapshot(0);
+        const std::string snapshot = game->Table(Table)->Game().Snapshot(0, NoHandView);
         return QString::fromStdString(snapshot).split(',').at(SnapshotTrusteeField) == "1";
     }
     QWidget *TrusteeMark() const {
