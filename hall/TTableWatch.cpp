@@ -2,6 +2,7 @@
 
 #include "common/Gbk.h"
 #include "platform/ByteReader.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <QStringList>
 
@@ -9,25 +10,16 @@
 
 namespace {
 
-namespace Kind {
-constexpr uint8_t Table = 3;
-constexpr uint8_t UserList = 9;
-constexpr uint8_t UserEnter = 10;
-constexpr uint8_t Settlement = 16;
-} // namespace Kind
-
-namespace Sub {
-constexpr uint8_t Snapshot = 18;
-constexpr uint8_t GameOver = 50;
-} // namespace Sub
+namespace Kind = Protocol::Kind;
+namespace Sub = Protocol::Sub;
 
 // Kind 3: kind (1), sender (8), sub-kind (1), payload.
-constexpr size_t TableHeaderSize = 10;
-// User record: user id (8) at 0, nickname (20, zero-padded) at 8; 100 bytes.
-constexpr size_t UserRecordSize = 100;
-constexpr size_t NickNameSize = 20;
+using Protocol::TableHeaderSize;
+// User record: user id (8) at 0, nickname (20, zero-padded) at 8.
+using Protocol::NickNameSize;
+using Protocol::UserRecordSize;
 // Settlement entry: user id, score change, new score, bean change, new beans (8 each).
-constexpr size_t SettlementEntrySize = 40;
+using Protocol::SettlementEntrySize;
 
 Platform::ByteReader ReaderOf(std::string_view bytes) {
     return Platform::ByteReader(bytes.data(), bytes.size());

@@ -4,6 +4,8 @@
 // is decoded into its typed struct before a handler sees it; a record shorter than its
 // layout, a seat outside 0..3 or a bid outside 32 bits is rejected whole.
 
+#include "plugin/ProtocolNumbers.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,39 +17,24 @@
 
 namespace GameRecordCodec {
 
-enum TGameMsgId : uint8_t {
-    gmPlay = 0,
-    gmPlayed = 1,
-    gmTimeoutPlayed = 2,
-    gmPass = 3,
-    gmPassed = 4,
-    gmTimeoutPassed = 5,
-    gmBankerHand = 6,
-    gmHandResult = 7,
-    gmTrustee = 8,
-    gmBid = 9,
-    gmBidMade = 16,
-    gmMarkCards = 17,
-    gmSeatOrder = 19,
-    gmBiddingStart = 20,
-    gmBiddingEnd = 21,
-};
+using Protocol::TGameMsgId;
+using enum Protocol::TGameMsgId;
 
-inline constexpr size_t SeatCount = 4;
-inline constexpr size_t PlayCardsField = 27;
-inline constexpr size_t PlayRecSize = 58;
-inline constexpr size_t TimeoutPlayRecSize = 31;
-inline constexpr size_t SeatRecSize = 2;
-inline constexpr size_t TimeoutPassRecSize = 3;
-inline constexpr size_t TrusteeRecSize = 3;
-inline constexpr size_t BidRecSize = 11;
-inline constexpr size_t BiddingEndRecSize = 10;
-inline constexpr size_t SeatOrderRecSize = 9;
-inline constexpr size_t HandResultBlockSize = 4800;
-inline constexpr size_t HandResultRecSize = 1 + HandResultBlockSize;
-inline constexpr size_t HandResultEntrySize = 24;
-inline constexpr int64_t NoBid = -1;
-inline constexpr int64_t MaxBid = 6;
+using Protocol::BiddingEndRecSize;
+using Protocol::BidRecSize;
+using Protocol::HandResultBlockSize;
+using Protocol::HandResultEntrySize;
+using Protocol::HandResultRecSize;
+using Protocol::MaxBid;
+using Protocol::NoBid;
+using Protocol::PlayCardsField;
+using Protocol::PlayRecSize;
+using Protocol::SeatCount;
+using Protocol::SeatOrderRecSize;
+using Protocol::SeatRecSize;
+using Protocol::TimeoutPassRecSize;
+using Protocol::TimeoutPlayRecSize;
+using Protocol::TrusteeRecSize;
 
 // Ids 0 and 1: Id, Seat, Cards (short string[27]), Faces (short string[27]).
 struct TGamePlayRec {

@@ -4,6 +4,7 @@
 // complement; a number that does not parse reads as 0 and a missing field as empty. The
 // field numbers are the constants below.
 
+#include "plugin/ProtocolNumbers.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 class TGameSnapshot final {
 public:
     static constexpr size_t FieldCount = 74;
-    static constexpr size_t SeatCount = 4;
+    static constexpr size_t SeatCount = Protocol::SeatCount;
     // The value of the menu field that re-enables the player menu and unlocks the chat.
     static constexpr int32_t MenuRelease = 1;
 

@@ -9,6 +9,7 @@
 #include "game/TGameSnapshot.h"
 #include "game/TSeatInfo.h"
 #include "game/TVestranoTableHost.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 class TVestranoTable final {
 public:
-    static constexpr int SeatCount = 4;
+    static constexpr int SeatCount = Protocol::SeatCount;
     // What a seat that passed shows as its play in the trick.
     static constexpr std::string_view PassMark = "?";
     // Trusteeship acts this many seconds into the own turn.

@@ -24,6 +24,7 @@
 // ("ssN" is a short string: a length byte and an N-byte field.)
 
 #include "plugin/PluginRecords.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -35,62 +36,17 @@
 
 namespace PluginPackets {
 
-namespace Kind {
-constexpr uint8_t Table = 3;
-constexpr uint8_t GameChannel = 4;
-constexpr uint8_t ConfigAck = 7;
-constexpr uint8_t Rights = 8;
-constexpr uint8_t UserList = 9;
-constexpr uint8_t UserEnter = 10;
-constexpr uint8_t Leave = 11;
-constexpr uint8_t UserLeave = 12;
-constexpr uint8_t SeatRequest = 13;
-constexpr uint8_t SeatChange = 14;
-constexpr uint8_t Settlement = 16;
-constexpr uint8_t Kick = 18;
-constexpr uint8_t KickNotice = 19;
-constexpr uint8_t NetDelay = 30;
-constexpr uint8_t RelayText = 31;
-constexpr uint8_t AuthInfo = 51;
-constexpr uint8_t AuthChallenge = 52;
-constexpr uint8_t AuthAnswer = 53;
-} // namespace Kind
+namespace Kind = Protocol::Kind;
+namespace Sub = Protocol::Sub;
 
-namespace Sub {
-constexpr uint8_t GameRecordOut = 1;
-constexpr uint8_t TableStateRequest = 2;
-constexpr uint8_t Ready = 3;
-constexpr uint8_t Expel = 4;
-constexpr uint8_t GameRecord = 17;
-constexpr uint8_t Snapshot = 18;
-constexpr uint8_t SeatReady = 19;
-constexpr uint8_t ExpelNotice = 20;
-constexpr uint8_t SafeBox = 21;
-constexpr uint8_t WatchPermission = 33;
-constexpr uint8_t GameStart = 49;
-constexpr uint8_t GameOver = 50;
-constexpr uint8_t ServerText = 65;
-constexpr uint8_t Broadcast = 66;
-constexpr uint8_t Chat = 67;
-constexpr uint8_t ColoredText = 73;
-constexpr uint8_t AdminNoticeOut = 81;
-constexpr uint8_t AdminNotice = 82;
-constexpr uint8_t LeaveSeat = 96;
-constexpr uint8_t Mood = 112;
-constexpr uint8_t AdminList = 145;
-constexpr uint8_t MutedList = 146;
-constexpr uint8_t List147 = 147;
-constexpr uint8_t ChatPermit = 148;
-} // namespace Sub
-
-constexpr size_t TableHeaderSize = 10;
-constexpr size_t MaxListEntries = 200;
-constexpr size_t ExpelReasonSize = 40;
-constexpr size_t AdminTextSize = 255;
-constexpr size_t MoodSize = 20;
-constexpr size_t RelayTextMax = 200;
-constexpr size_t KickReasonMax = 200;
-constexpr size_t AuthBlockSize = 16;
+using Protocol::AdminTextSize;
+using Protocol::AuthBlockSize;
+using Protocol::ExpelReasonSize;
+using Protocol::KickReasonMax;
+using Protocol::MaxListEntries;
+using Protocol::MoodSize;
+using Protocol::RelayTextMax;
+using Protocol::TableHeaderSize;
 
 struct GameRecord {
     int64_t Sender = 0;

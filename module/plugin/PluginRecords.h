@@ -3,6 +3,7 @@
 // 10 and the 40-byte settlement entry of kind 16. All integers little-endian.
 
 #include "platform/ByteReader.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@ struct STRU_PLUGIN_USERINFO {
     static constexpr size_t NicknameSize = 20;
     // Seats are 0..3; a record naming another seat is refused whole, since the table
     // indexes its seats by it.
-    static constexpr uint8_t SeatCount = 4;
+    static constexpr uint8_t SeatCount = Protocol::SeatCount;
 
     int64_t UserId = 0;
     std::array<char, NicknameSize> Nickname{};

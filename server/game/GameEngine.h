@@ -6,6 +6,7 @@
 
 #include "ChaChaRandom.h"
 #include "GameRecords.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -38,13 +39,13 @@ class GameEngine final {
 public:
     enum class Phase { Waiting, Bidding, Playing, HandOver };
 
-    static constexpr int SeatCount = 4;
+    static constexpr int SeatCount = Protocol::SeatCount;
     static constexpr size_t HandSize = 25;
     static constexpr size_t BottomSize = 8;
-    static constexpr uint8_t SubGameRecord = 17;
-    static constexpr uint8_t SubSnapshot = 18;
-    static constexpr uint8_t SubGameStarted = 49;
-    static constexpr uint8_t SubGameOver = 50;
+    static constexpr uint8_t SubGameRecord = Protocol::Sub::GameRecord;
+    static constexpr uint8_t SubSnapshot = Protocol::Sub::Snapshot;
+    static constexpr uint8_t SubGameStarted = Protocol::Sub::GameStart;
+    static constexpr uint8_t SubGameOver = Protocol::Sub::GameOver;
     // Each bomb and the rocket double the stake, up to this many times.
     static constexpr int MaxDoublings = 20;
 

@@ -10,8 +10,6 @@ namespace GameRecords {
 
 namespace {
 
-constexpr uint8_t SeatCount = 4;
-
 Platform::ByteWriter SeatRecord(TGameMsgId id, uint8_t seat) {
     Platform::ByteWriter out;
     out.U8(id).U8(seat);

@@ -3,6 +3,8 @@
 // table snapshot text (sub-kind 18), byte for byte as the game client reads them, and the
 // decoder of the records a client sends.
 
+#include "plugin/ProtocolNumbers.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,34 +16,19 @@
 
 namespace GameRecords {
 
-enum TGameMsgId : uint8_t {
-    gmPlay = 0,
-    gmPlayed = 1,
-    gmTimeoutPlayed = 2,
-    gmPass = 3,
-    gmPassed = 4,
-    gmTimeoutPassed = 5,
-    gmBankerHand = 6,
-    gmHandResult = 7,
-    gmTrustee = 8,
-    gmBid = 9,
-    gmBidMade = 16,
-    gmMarkCards = 17,
-    gmSeatOrder = 19,
-    gmBiddingStart = 20,
-    gmBiddingEnd = 21,
-};
+using Protocol::TGameMsgId;
+using enum Protocol::TGameMsgId;
 
-inline constexpr size_t PlayCardsField = 27;
-inline constexpr size_t PlayRecSize = 58;
-inline constexpr size_t TimeoutPlayRecSize = 31;
-inline constexpr size_t BidRecSize = 11;
-inline constexpr size_t HandResultBlockSize = 4800;
-inline constexpr size_t HandResultEntrySize = 24;
-inline constexpr size_t SnapshotFieldCount = 74;
-inline constexpr int64_t NoBid = -1;
-inline constexpr int64_t MinBid = 1;
-inline constexpr int64_t MaxBid = 6;
+using Protocol::BidRecSize;
+using Protocol::HandResultBlockSize;
+using Protocol::HandResultEntrySize;
+using Protocol::MaxBid;
+using Protocol::MinBid;
+using Protocol::NoBid;
+using Protocol::PlayCardsField;
+using Protocol::PlayRecSize;
+using Protocol::SnapshotFieldCount;
+using Protocol::TimeoutPlayRecSize;
 
 struct ResultEntry {
     int64_t UserId = 0;

@@ -6,6 +6,7 @@
 // lets bots act after their thinking delay. Still no sockets: the caller sends the packets.
 
 #include "GameEngine.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -24,12 +25,12 @@ struct TablePacket {
 
 class GameTable final {
 public:
-    static constexpr uint8_t TableMessageKind = 3;
-    static constexpr size_t HeaderSize = 10;
-    static constexpr uint8_t SubGameRecordIn = 1;
-    static constexpr uint8_t SubTableStateRequest = 2;
-    static constexpr uint8_t SubReady = 3;
-    static constexpr uint8_t SubReadyNotice = 19;
+    static constexpr uint8_t TableMessageKind = Protocol::Kind::Table;
+    static constexpr size_t HeaderSize = Protocol::TableHeaderSize;
+    static constexpr uint8_t SubGameRecordIn = Protocol::Sub::GameRecordOut;
+    static constexpr uint8_t SubTableStateRequest = Protocol::Sub::TableStateRequest;
+    static constexpr uint8_t SubReady = Protocol::Sub::Ready;
+    static constexpr uint8_t SubReadyNotice = Protocol::Sub::SeatReady;
 
     GameTable(const GameOptions &options, const ChaChaRandom::Key &key, int botDelayMs);
 

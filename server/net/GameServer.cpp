@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include "plugin/ProtocolNumbers.h"
+
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
@@ -7,6 +9,8 @@
 #include <variant>
 
 using namespace HallProto;
+namespace Kind = Protocol::Kind;
+namespace Sub = Protocol::Sub;
 
 GameServer::GameServer(const ServerOptions &options, QObject *parent)
     : QObject(parent)
@@ -38,8 +42,7 @@ const TableRoom *GameServer::Room(int number) const {
 }
 
 int64_t GameServer::BotId(int table, int seat) {
-    constexpr int64_t FirstBotId = 9'000'000'000'000;
-    return FirstBotId + table * GameEngine::SeatCount + seat;
+    return RoomPackets::FirstBotId + table * GameEngine::SeatCount + seat;
 }
 
 // Nicknames travel as the GBK bytes the halls send; Latin-1 keeps those bytes unchanged
@@ -223,9 +226,6 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
 // asks for a seat by itself as soon as it sees it only watches: whoever came to watch
 // keeps watching.
 void GameServer::HandleModulePacket(Session &session, const std::string &packet) {
-    constexpr uint8_t KindSeatRequest = 13;
-    constexpr uint8_t KindLeave = 11;
-    constexpr uint8_t KindChallengeAnswer = 53;
     const int number = session.Table;
     const auto request = RoomPackets::ReadRequest(packet);
     if (!request)
@@ -254,21 +254,19 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
         else if (request->Sub == GameTable::SubGameRecordIn)
             m_stats.Accepted(session.UserId, static_cast<uint8_t>(request->Payload[0]),
                              request->Payload.size() > 2 && request->Payload[2] != 0);
-    } else if (request->Kind == KindChallengeAnswer) {
+    } else if (request->Kind == Kind::AuthAnswer) {
         ProbeAnswered(session);
-    } else if (request->Kind == KindSeatRequest && request->Payload.size() >= 2) {
+    } else if (request->Kind == Kind::SeatRequest && request->Payload.size() >= 2) {
         const auto seat = static_cast<uint8_t>(request->Payload[0]);
         const bool sit = request->Payload[1] != 0;
         if (sit && !session.Watching && m_tables[number]->SeatOf(session.UserId) < 0 &&
             m_tables[number]->Sit(seat, session.UserId))
             TakeSeat(number, session.UserId, seat);
-    } else if (request->Kind == KindLeave) {
+    } else if (request->Kind == Kind::Leave) {
         Detach(session, Departure::Left);
         return;
     } else {
-        constexpr uint8_t SubBroadcast = 66;
-        constexpr uint8_t SubChat = 67;
-        if (request->Kind == GameTable::TableMessageKind && request->Sub == SubChat &&
+        if (request->Kind == GameTable::TableMessageKind && request->Sub == Sub::Chat &&
             !session.Chat.Take(Now()))
             return;
         m_rooms[number]->Handle(session.UserId, *request, Now());
@@ -276,8 +274,9 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
         for (const auto &[sender, text] : m_rooms[number]->TakeBroadcasts()) {
             if (!session.Broadcast.Take(Now()))
                 continue;
-            const QByteArray frame = EncodeFrame(TablePacketFrame{
-                FrameType::PacketToModule, RoomPackets::TableMessage(sender, SubBroadcast, text)});
+            const QByteArray frame = EncodeFrame(
+                TablePacketFrame{FrameType::PacketToModule,
+                                 RoomPackets::TableMessage(sender, Sub::Broadcast, text)});
             for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
                 if (it->Table >= 0)
                     Write(it.key(), *it, frame);
@@ -308,8 +307,6 @@ void GameServer::Refuse(QTcpSocket *socket, Session &session, ErrorCode code) {
 
 // Sub-kind 73 carries "n@text" lines, sub-kind 65 notices and "@$" events.
 void GameServer::Announce() {
-    constexpr uint8_t SubServerText = 65;
-    constexpr uint8_t SubColoredText = 73;
     if (m_options.Announcements.empty() || Now() < m_nextAnnouncementAt)
         return;
     m_nextAnnouncementAt = Now() + m_options.AnnouncementIntervalMs;
@@ -319,7 +316,7 @@ void GameServer::Announce() {
                          text.find_first_not_of("0123456789") == text.find('@');
     const QByteArray frame = EncodeFrame(TablePacketFrame{
         FrameType::PacketToModule,
-        RoomPackets::TableMessage(0, colored ? SubColoredText : SubServerText, text)});
+        RoomPackets::TableMessage(0, colored ? Sub::ColoredText : Sub::ServerText, text)});
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
         if (it->Table >= 0)
             Write(it.key(), *it, frame);

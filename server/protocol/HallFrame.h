@@ -3,6 +3,7 @@
 // little-endian payload length followed by the payload; the payload's first byte is the
 // frame type. Table packets carry the module's packets unchanged in both directions.
 
+#include "plugin/ProtocolNumbers.h"
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,7 +22,7 @@ inline constexpr size_t NickNameSize = 20;
 inline constexpr size_t PasswordSize = 32;
 // Seat of a table choice that asks to watch instead of playing.
 inline constexpr uint8_t WatcherSeat = 0xFF;
-inline constexpr uint8_t SeatCount = 4;
+using Protocol::SeatCount;
 
 enum class FrameType : uint8_t {
     Login = 1,

@@ -2,6 +2,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <algorithm>
 
@@ -11,8 +12,8 @@ using Platform::ByteWriter;
 
 namespace {
 
-constexpr uint8_t TableKind = 3;
-constexpr size_t NickNameSize = 20;
+constexpr uint8_t TableKind = Protocol::Kind::Table;
+using Protocol::NickNameSize;
 constexpr uint8_t ConfigurationId = 255;
 constexpr size_t RosterEntrySize = 63;
 constexpr size_t MaxRoster = 200;

@@ -20,6 +20,9 @@
 
 namespace RoomPackets {
 
+// Robots play under ids far above any user's; they neither vote nor are voted out.
+inline constexpr int64_t FirstBotId = 9'000'000'000'000;
+
 struct Member {
     int64_t UserId = 0;
     std::string NickName; // GBK

@@ -3,47 +3,24 @@
 #include "ChatRules.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "plugin/ProtocolNumbers.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// Kind-3 sub-kinds the room answers.
-constexpr uint8_t SubWatchPermission = 33;
-constexpr uint8_t SubAdminNoticeIn = 81;
-constexpr uint8_t SubAdminNotice = 82;
-constexpr uint8_t SubBroadcast = 66;
-constexpr uint8_t SubChat = 67;
-constexpr uint8_t SubLeaveSeat = 96;
-constexpr uint8_t SubMood = 112;
-constexpr uint8_t SubAdminList = 145;
-constexpr uint8_t SubMutedList = 146;
-constexpr uint8_t SubList147 = 147;
-constexpr uint8_t SubChatPermit = 148;
-// Other kinds.
-constexpr uint8_t KindConfigAck = 7;
-constexpr uint8_t KindLeave = 11;
-constexpr uint8_t KindSeatRequest = 13;
-constexpr uint8_t KindTable = 3;
+namespace Kind = Protocol::Kind;
+namespace Sub = Protocol::Sub;
 
-constexpr uint8_t SubExpel = 4;
-constexpr uint8_t SubExpelNotice = 20;
-constexpr uint8_t KindKick = 18;
-constexpr uint8_t KindKickNotice = 19;
 constexpr uint8_t VoteAnnounced = 1;
 constexpr uint8_t VoteCarried = 2;
 constexpr uint8_t VoteFailed = 0;
 // One player with robots must not expel the only other human.
 constexpr int MinVoters = 2;
-constexpr size_t ReasonSize = 40;
-constexpr size_t KickReasonMax = 200;
 constexpr uint8_t KickForGood = 2;
-constexpr size_t NoticeSize = 255;
 constexpr uint8_t AdministratorLevel = 1;
 constexpr uint8_t OwnerLevel = 2;
-// Robots keep ids far above any user's; they neither vote nor are voted out.
-constexpr int64_t FirstBotId = 9'000'000'000'000;
 constexpr int64_t VoteBlockMs = 5 * 60'000;
 constexpr size_t MoodTextField = 21;
 
@@ -164,12 +141,12 @@ void TableRoom::Kick(int64_t op, std::string_view payload) {
     const auto length = in.ReadI32LE();
     if (!type || !target || !length || *length < 0 || *type > KickForGood ||
         RightsOf(op) < (*type == KickForGood ? OwnerLevel : AdministratorLevel) || !Find(*target) ||
-        *target == op || *target >= FirstBotId)
+        *target == op || *target >= RoomPackets::FirstBotId)
         return;
-    const std::string reason =
-        in.ReadRest().substr(0, std::min<size_t>(static_cast<size_t>(*length), KickReasonMax));
+    const std::string reason = in.ReadRest().substr(
+        0, std::min<size_t>(static_cast<size_t>(*length), Protocol::KickReasonMax));
     Platform::ByteWriter out;
-    out.U8(KindKickNotice).U8(*type).I64LE(op).I64LE(*target);
+    out.U8(Kind::KickNotice).U8(*type).I64LE(op).I64LE(*target);
     out.I32LE(static_cast<int32_t>(reason.size())).Bytes(reason);
     ToAll(out.Take());
     m_removals.push_back({*target, false, *type});
@@ -180,18 +157,18 @@ void TableRoom::Kick(int64_t op, std::string_view payload) {
 void TableRoom::AdminNotice(int64_t userId, std::string_view payload) {
     Platform::ByteReader in(payload.data(), payload.size());
     const auto id = in.ReadI64LE();
-    const auto text = in.ReadShortString(NoticeSize);
+    const auto text = in.ReadShortString(Protocol::AdminTextSize);
     if (!id || !text || !RightsOf(userId))
         return;
     Platform::ByteWriter out;
-    out.I64LE(userId).U8(0).ShortString(*text, NoticeSize);
-    ToAll(RoomPackets::TableMessage(userId, SubAdminNotice, out.Data()));
+    out.I64LE(userId).U8(0).ShortString(*text, Protocol::AdminTextSize);
+    ToAll(RoomPackets::TableMessage(userId, Sub::AdminNotice, out.Data()));
 }
 
 int TableRoom::Voters() const {
     int voters = 0;
     for (const auto &member : m_members)
-        voters += member.Player && member.UserId < FirstBotId &&
+        voters += member.Player && member.UserId < RoomPackets::FirstBotId &&
                   (!m_vote || member.UserId != m_vote->Target);
     return voters;
 }
@@ -199,8 +176,8 @@ int TableRoom::Voters() const {
 void TableRoom::AnnounceVote(uint8_t phase) {
     Platform::ByteWriter payload;
     payload.I64LE(m_vote->Initiator).I64LE(m_vote->Target).U8(phase);
-    payload.ShortString(m_vote->Reason, ReasonSize);
-    ToAll(RoomPackets::TableMessage(0, SubExpelNotice, payload.Data()));
+    payload.ShortString(m_vote->Reason, Protocol::ExpelReasonSize);
+    ToAll(RoomPackets::TableMessage(0, Sub::ExpelNotice, payload.Data()));
 }
 
 // Sub-kind 4: initiator (8), target (8), phase (1), reason ss40. The first request about
@@ -211,11 +188,11 @@ void TableRoom::VoteExpel(int64_t userId, std::string_view payload, int64_t nowM
     const auto initiator = in.ReadI64LE();
     const auto target = in.ReadI64LE();
     const auto phase = in.ReadU8();
-    const auto reason = in.ReadShortString(ReasonSize);
+    const auto reason = in.ReadShortString(Protocol::ExpelReasonSize);
     const auto *voter = Find(userId);
     const auto *accused = target ? Find(*target) : nullptr;
     if (!initiator || !target || !phase || !reason || !voter || !voter->Player || !accused ||
-        !accused->Player || *target == userId || *target >= FirstBotId)
+        !accused->Player || *target == userId || *target >= RoomPackets::FirstBotId)
         return;
     if (!m_vote) {
         const auto blocked = m_voteBlockedUntil.find(*target);
@@ -260,33 +237,33 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
     const auto *member = Find(userId);
     if (!member)
         return false;
-    if (request.Kind == KindConfigAck)
+    if (request.Kind == Kind::ConfigAck)
         return true;
-    if (request.Kind == KindLeave) {
+    if (request.Kind == Kind::Leave) {
         Leave(userId);
         return true;
     }
-    if (request.Kind == KindSeatRequest)
+    if (request.Kind == Kind::SeatRequest)
         return false; // the server decides seats with the game table
-    if (request.Kind == KindKick) {
+    if (request.Kind == Kind::Kick) {
         Kick(userId, request.Payload);
         return true;
     }
-    if (request.Kind != KindTable)
+    if (request.Kind != Kind::Table)
         return false;
     switch (request.Sub) {
-    case SubChat: {
+    case Sub::Chat: {
         const std::string line = ChatRules::CleanLine(request.Payload);
         if (!IsMuted(userId) && !line.empty())
-            ToAll(RoomPackets::TableMessage(userId, SubChat, line));
+            ToAll(RoomPackets::TableMessage(userId, Sub::Chat, line));
         return true;
     }
-    case SubBroadcast:
+    case Sub::Broadcast:
         if (auto text = ChatRules::CheckBroadcast(request.Payload, member->NickName);
             text && !IsMuted(userId))
             m_broadcasts.emplace_back(userId, std::move(*text));
         return true;
-    case SubMood: {
+    case Sub::Mood: {
         // target (8), user (8), seat (8), mood ss20: to its target, with the sender and its
         // seat as the server knows them.
         Platform::ByteReader in(request.Payload.data(), request.Payload.size());
@@ -298,10 +275,10 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
         Platform::ByteWriter out;
         out.I64LE(*target).I64LE(userId).I64LE(member->Seat);
         out.Bytes(std::string_view(reinterpret_cast<const char *>(mood->data()), mood->size()));
-        m_packets.push_back({*target, RoomPackets::TableMessage(userId, SubMood, out.Data())});
+        m_packets.push_back({*target, RoomPackets::TableMessage(userId, Sub::Mood, out.Data())});
         return true;
     }
-    case SubWatchPermission: {
+    case Sub::WatchPermission: {
         // Target (8), allowed (1): only the player seated where the target watches decides.
         Platform::ByteReader in(request.Payload.data(), request.Payload.size());
         const auto target = in.ReadI64LE();
@@ -312,39 +289,40 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
         if (!member->Player || !watcher || watcher->Player || watcher->Seat != member->Seat)
             return true;
         m_watchPermissions[{userId, *target}] = *allowed != 0;
-        m_packets.push_back({*target, RoomPackets::TableMessage(userId, SubWatchPermission,
+        m_packets.push_back({*target, RoomPackets::TableMessage(userId, Sub::WatchPermission,
                                                                 request.Payload.substr(0, 9))});
         return true;
     }
-    case SubAdminList:
+    case Sub::AdminList:
         if (!m_adminIds.empty())
-            m_packets.push_back({userId, RoomPackets::TableMessage(0, SubAdminList, m_adminIds)});
+            m_packets.push_back({userId, RoomPackets::TableMessage(0, Sub::AdminList, m_adminIds)});
         return true;
-    case SubList147:
+    case Sub::List147:
         if (!m_list147.empty())
-            m_packets.push_back({userId, RoomPackets::TableMessage(0, SubList147, m_list147)});
+            m_packets.push_back({userId, RoomPackets::TableMessage(0, Sub::List147, m_list147)});
         return true;
-    case SubAdminNoticeIn:
+    case Sub::AdminNoticeOut:
         AdminNotice(userId, request.Payload);
         return true;
-    case SubChatPermit:
+    case Sub::ChatPermit:
         return true;
-    case SubMutedList:
+    case Sub::MutedList:
         // With a user's id from an administrator: that user is muted or unmuted.
         if (request.HeaderId != 0 && RightsOf(userId)) {
             if (IsMuted(request.HeaderId))
                 std::erase(m_muted, request.HeaderId);
             else
                 m_muted.push_back(request.HeaderId);
-            ToAll(RoomPackets::TableMessage(request.HeaderId, SubMutedList,
+            ToAll(RoomPackets::TableMessage(request.HeaderId, Sub::MutedList,
                                             m_muted.empty() ? "," : MutedList()));
         } else if (!m_muted.empty()) {
-            m_packets.push_back({userId, RoomPackets::TableMessage(0, SubMutedList, MutedList())});
+            m_packets.push_back(
+                {userId, RoomPackets::TableMessage(0, Sub::MutedList, MutedList())});
         }
         return true;
-    case SubLeaveSeat:
+    case Sub::LeaveSeat:
         return true;
-    case SubExpel:
+    case Sub::Expel:
         VoteExpel(userId, request.Payload, nowMs);
         return true;
     default:
