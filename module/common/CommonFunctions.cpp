@@ -45,14 +45,17 @@ size_t FindDelimiter(std::string_view text, std::string_view delimiter, bool ign
 } // namespace
 
 std::string FieldOf(std::string_view text, int n, char delimiter) {
-    const std::string_view separator(&delimiter, 1);
+    return FieldOf(text, n, std::string_view(&delimiter, 1));
+}
+
+std::string FieldOf(std::string_view text, int n, std::string_view delimiter) {
     for (int i = 0; i < n; ++i) {
-        const size_t at = FindPart(text, separator);
+        const size_t at = FindPart(text, delimiter);
         if (at == kNotFound)
             return {};
-        text.remove_prefix(at + 1);
+        text.remove_prefix(at + delimiter.size());
     }
-    return std::string(text.substr(0, FindPart(text, separator)));
+    return std::string(text.substr(0, FindPart(text, delimiter)));
 }
 
 std::string TextBefore(std::string_view text, std::string_view delimiter, bool ignoreCase) {

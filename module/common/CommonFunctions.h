@@ -14,6 +14,8 @@
 // the first delimiter (empty when the text starts with it); past the last field the
 // result is empty.
 std::string FieldOf(std::string_view text, int n, char delimiter);
+// The same with a delimiter of several bytes ("@$").
+std::string FieldOf(std::string_view text, int n, std::string_view delimiter);
 
 // The part of `text` before the first `delimiter`; empty when the delimiter does not
 // occur (not the whole text). With `ignoreCase` ASCII letters compare upper-cased.

@@ -4,16 +4,14 @@
 // A count-down runs on the button that the time-out stands for: "确定(n)" on a message,
 // "取消(n)" on a question.
 
+#include "panels/TPluginPanelFrame.h"
 #include "plugin/TCustomPluginDialog.h"
 
 #include <QColor>
 
 class QListWidget;
-class TImageList;
-class TLovelyButton;
-class TLovelyTextBtn;
 
-class TPluginDialog50 final : public TCustomPluginDialog {
+class TPluginDialog50 final : public TCustomPluginDialog, public TPluginPanelFrame {
     Q_OBJECT
 
 public:
@@ -22,6 +20,8 @@ public:
     explicit TPluginDialog50(QWidget *parent = nullptr);
     ~TPluginDialog50() override;
 
+    // The panel grows to at least the picture's size.
+    void SetPicture(const QImage &picture) override;
     void SetLife(int remaining) override;
     void SetKind(uint8_t kind) override;
     void SetText(const std::string &text) override;
@@ -30,38 +30,28 @@ public:
     void SetItems(const std::optional<std::vector<std::string>> &items) override;
     void SetItemsFromArray(const std::vector<std::string> &items) { SetItems(items); }
 
-    int ButtonBottomSpace() const { return m_buttonBottomSpace; }
-    void SetButtonBottomSpace(int value);
-    int CloseTop() const { return m_closeTop; }
-    void SetCloseTop(int value);
-    int CloseRight() const { return m_closeRight; }
-    void SetCloseRight(int value);
     void SetSelectSpaces(int left, int top, int right, int bottom);
+    // The background of the choice list.
+    QColor SelectColor() const;
+    void SetSelectColor(const QColor &color);
 
     TLovelyTextBtn *OkButton() const { return m_ok; }
     TLovelyTextBtn *CancelButton() const { return m_cancel; }
-    TLovelyButton *CloseButton() const { return m_close; }
     QListWidget *ChoiceList() const { return m_list; }
     // Where line i of the text is drawn, for the painting and its tests.
     QRect TextLineRect(int line, int lines) const;
 
 protected:
+    void LayOut() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void LayOut();
     QRect TextArea() const;
 
-    TImageList *m_buttonImages;
-    TImageList *m_closeImages;
     TLovelyTextBtn *m_ok;
     TLovelyTextBtn *m_cancel;
-    TLovelyButton *m_close;
     QListWidget *m_list;
-    int m_buttonBottomSpace = 10;
-    int m_closeTop = 3;
-    int m_closeRight = 3;
     int m_selectLeft = 9;
     int m_selectTop = 4;
     int m_selectRight = 9;

@@ -4,6 +4,7 @@
 #include "plugin/TCustomPluginShare.h"
 
 #include "common/CommonFunctions.h"
+#include "common/DefaultActions.h"
 #include "common/Gbk.h"
 #include "common/TIniFile.h"
 #include "platform/TickCount.h"
@@ -401,7 +402,8 @@ bool TCustomPluginShare::WordsAllowed(const std::string &text) {
 std::optional<std::string> TCustomPluginShare::ExpandAction(const std::string &text) {
     if (text.find('&') == std::string::npos || !m_settings)
         return std::nullopt;
-    const std::string templ = m_settings->ReadString("Action", FieldOf(text, 0, ' '), "");
+    const std::string key = FieldOf(text, 0, ' ');
+    const std::string templ = m_settings->ReadString("Action", key, DefaultActions::Template(key));
     if (templ.empty())
         return std::nullopt;
     std::string targetWord = FieldOf(text, 1, ' ');

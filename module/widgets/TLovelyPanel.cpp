@@ -125,14 +125,15 @@ int TLovelyPanel::Execute() {
     return m_modalResult;
 }
 
-// The count-down: a second less while the panel is on screen; once it runs out the
-// timer stops and the panel hides.
+// The count-down: a second less while the panel is shown; once it runs out the timer stops
+// and the panel hides. The panel's own shown state counts, not whether it is on screen: a
+// question keeps its time while the boss key hides the window around it.
 void TLovelyPanel::timerEvent(QTimerEvent *event) {
     if (event->timerId() != m_lifeTimer) {
         QWidget::timerEvent(event);
         return;
     }
-    SetLife(isVisible() ? m_remaining - 1 : 0);
+    SetLife(isHidden() ? 0 : m_remaining - 1);
     if (m_remaining <= 0) {
         killTimer(m_lifeTimer);
         m_lifeTimer = 0;

@@ -24,7 +24,7 @@ public:
     ~TLovelyPanel() override;
 
     const QImage &Picture() const { return m_picture; }
-    void SetPicture(const QImage &picture);
+    virtual void SetPicture(const QImage &picture);
     int CenterX() const { return m_centerX; }
     void SetCenterX(int value);
     int CenterY() const { return m_centerY; }

@@ -48,6 +48,10 @@ TEST(CommonFunctions, SearchesNeverMatchInsideATwoByteCharacter) {
     const std::string text = "丂x@y"_gbk;
     EXPECT_EQ(FieldOf(text, 0, '@'), "丂x"_gbk);
     EXPECT_EQ(FieldOf(text, 1, '@'), "y");
+    EXPECT_EQ(FieldOf("丂$x@$y"_gbk, 0, "@$"), "丂$x"_gbk) << "0x40 0x24 inside a character";
+    EXPECT_EQ(FieldOf("丂$x@$y"_gbk, 1, "@$"), "y");
+    EXPECT_EQ(FieldOf("@$a@$@$b", 3, "@$"), "b");
+    EXPECT_EQ(FieldOf("@$a", 2, "@$"), "");
     EXPECT_EQ(TextBefore(text, "@", false), "丂x"_gbk);
     EXPECT_EQ(TextAfter(text, "@", false), "y");
     EXPECT_EQ(CountOf(text, "@"), 1);

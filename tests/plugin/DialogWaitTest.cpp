@@ -46,6 +46,23 @@ TEST(DialogWait, TheCountDownEndsAnUnansweredWaitWithZero) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The boss key hides the whole game window; a question asked in it keeps its own time.
+TEST(DialogWait, TheCountDownGoesOnWhileTheWindowIsHidden) {
+    QWidget window;
+    window.resize(400, 300);
+    auto *dialog = new TCustomPluginDialog(&window);
+    dialog->SetLifeCount(30);
+    window.show();
+    QTimer::singleShot(20, dialog, [&] { window.hide(); });
+    int remaining = -1;
+    QTimer::singleShot(1500, dialog, [&] {
+        remaining = dialog->Remaining();
+        dialog->SetModalResult(TCustomPluginDialog::drOk);
+    });
+    EXPECT_EQ(dialog->Execute(), TCustomPluginDialog::drOk);
+    EXPECT_EQ(remaining, 29);
+}
+
 TEST(DialogWait, DestroyingTheDialogEndsTheWait) {
     auto *dialog = new TCustomPluginDialog;
     QTimer::singleShot(20, [&] { delete dialog; });

@@ -324,8 +324,14 @@ TEST_F(RoomTest, ASpecialActionIsFilledWithBothNames) {
     chat->Say("&3");
     EXPECT_EQ(hall.Sent().back(),
               PP::TextPacket(Me, 67, "\aMe waves at "_gbk + "大家"_gbk + "(Me)&3"));
-    chat->Say("&9 plain");
-    EXPECT_EQ(hall.Sent().back(), PP::TextPacket(Me, 67, "&9 plain")) << "no template";
+    chat->Say("&2");
+    EXPECT_EQ(hall.Sent().back(), PP::TextPacket(Me, 67, "\aMe愉快地微笑着！(Me)&2"_gbk))
+        << "the module's default";
+    Settings().WriteString("Action", "&2", "");
+    chat->Say("&2 31");
+    EXPECT_EQ(hall.Sent().back(), PP::TextPacket(Me, 67, "&2 31")) << "emptied in the file";
+    chat->Say("&17 plain");
+    EXPECT_EQ(hall.Sent().back(), PP::TextPacket(Me, 67, "&17 plain")) << "no template";
 }
 
 TEST_F(RoomTest, BroadcastsAreCheckedBeforeTheyGo) {

@@ -131,6 +131,7 @@ public:
         Log("Client.SafeBox(" + Hex(payload) + ")");
     }
     void OnServerText(const std::string &text) override { Log("Client.ServerText(" + text + ")"); }
+    void OnOptionsAccepted() override { Log("Client.OptionsAccepted()"); }
     void OnExpelNotice(uint8_t phase, const std::string &reason, int64_t target,
                        int64_t initiator) override {
         Log("Client.Expel(" + std::to_string(phase) + "," + reason + "," + std::to_string(target) +

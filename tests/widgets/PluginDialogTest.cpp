@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "common/Gbk.h"
 #include "panels/TPluginDialog50.h"
 #include "resources/Resources.h"
@@ -5,6 +6,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,4 +90,42 @@ TEST(PluginDialog, DrawsItsTextTitleAndButtons) {
     EXPECT_GT(dark, 100) << "the two lines of text are drawn";
     if (const QByteArray dir = qgetenv("VESTRANO_SHOTS"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/dialog.png");
+}
+
+// The dialog is moved by its title strip like a window by its caption, and only by that.
+TEST(PluginDialog, MovesByItsTitleStripOnly) {
+    WidgetTest::Table table(0xFF2E6B3A);
+    table.resize(800, 600);
+    auto *dialog = new TPluginDialog50(&table);
+    dialog->move(100, 100);
+    dialog->show();
+    table.show();
+    const auto drag = [&](QPoint from, QPoint by) {
+        const QPointF global = dialog->mapToGlobal(QPointF(from));
+        QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(dialog, &press);
+        QMouseEvent move(QEvent::MouseMove, from, global + by, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(dialog, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, from, global + by, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &release);
+    };
+    drag(QPoint(150, dialog->TitleHeight()), QPoint(40, 25));
+    EXPECT_EQ(dialog->pos(), QPoint(140, 125));
+    drag(QPoint(150, dialog->TitleHeight() + 1), QPoint(40, 25));
+    EXPECT_EQ(dialog->pos(), QPoint(140, 125)) << "below the title strip";
+}
+
+TEST(PluginDialog, APictureEnlargesTheDialogButNeverShrinksIt) {
+    TPluginDialog50 dialog;
+    dialog.SetPicture(WidgetTest::Solid(QSize(420, 120), 0xFF336699));
+    EXPECT_EQ(dialog.size(), QSize(420, 150));
+    EXPECT_EQ(dialog.CloseButton()->x(), 420 - dialog.CloseButton()->width() - 3);
+    dialog.SetPicture(WidgetTest::Solid(QSize(100, 90), 0xFF336699));
+    EXPECT_EQ(dialog.size(), QSize(420, 150));
+    dialog.SetPicture(WidgetTest::Solid(QSize(200, 260), 0xFF336699));
+    EXPECT_EQ(dialog.size(), QSize(420, 260));
+    EXPECT_EQ(dialog.OkButton()->y(), 260 - dialog.OkButton()->height() - 10);
 }
