@@ -25,6 +25,7 @@ using Protocol::HandResultEntrySize;
 using Protocol::MaxBid;
 using Protocol::MinBid;
 using Protocol::NoBid;
+using Protocol::SeatCount;
 using Protocol::PlayCardsField;
 using Protocol::PlayRecSize;
 using Protocol::SnapshotFieldCount;
