@@ -99,14 +99,16 @@ void TChatTextView::AppendLine(const QString &line, const QFont &font, const QCo
         runStart = at + 1;
     }
     InsertText(cursor, text.mid(runStart), format);
+    cursor.endEditBlock();
 
+    // The trim is a change of its own at the top: one edit spanning the whole view would
+    // lay every kept line out again.
     if (document()->blockCount() >= MaxLines) {
         QTextCursor oldest(document());
         oldest.setPosition(document()->findBlockByNumber(MaxLines - KeptLines).position(),
                            QTextCursor::KeepAnchor);
         oldest.removeSelectedText();
     }
-    cursor.endEditBlock();
     ScrollToEnd();
 }
 

@@ -397,9 +397,6 @@ void TPluginChat50::ShowEmoticonPicker() {
         m_popupBox = new TPopupBox(this);
         m_pictureView = new TPictureView;
         m_pictureView->SetImages(m_emotionImages);
-        m_pictureView->SetColumns(m_pictureCols);
-        m_pictureView->SetRows(m_pictureRows);
-        m_pictureView->SetSpace(m_pictureSpace);
         m_pictureView->SetPreviewSize(PreviewSize);
         m_pictureView->OnHint = [](int index) {
             return index < Emoticons::Count ? Emoticons::Names()[size_t(index)] : std::string();
@@ -410,6 +407,9 @@ void TPluginChat50::ShowEmoticonPicker() {
         };
         m_popupBox->SetContent(m_pictureView);
     }
+    m_pictureView->SetColumns(m_pictureCols);
+    m_pictureView->SetRows(m_pictureRows);
+    m_pictureView->SetSpace(m_pictureSpace);
     const QSize cell = m_emotionImages ? m_emotionImages->ImageSize() : QSize();
     m_pictureView->resize(cell.width() * (m_pictureSpace + m_pictureCols),
                           cell.height() * (m_pictureSpace + m_pictureRows));

@@ -7,6 +7,7 @@
 #include "widgets/TPictureView.h"
 #include "widgets/TPopupBox.h"
 
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <QTextFragment>
 
@@ -319,4 +320,16 @@ TEST_F(ChatPanelTest, ThePickerOpensAboveTheInputAndPutsTheCodeInIt) {
     EXPECT_TRUE(box->isVisible());
     Click(chat->View()->viewport());
     EXPECT_FALSE(box->isVisible()) << "a click elsewhere";
+}
+
+TEST_F(ChatPanelTest, TheFocusAndTheDropDownPictureLeadToTheInput) {
+    QApplication::setActiveWindow(&window);
+    chat->setFocus();
+    EXPECT_TRUE(chat->Input()->hasFocus()) << "the panel passes the focus on";
+    window.setFocus();
+    Type("one");
+    PressEnter();
+    Click(chat->ComboxPicture());
+    EXPECT_TRUE(chat->Input()->view()->isVisible()) << "the history drops down";
+    chat->Input()->hidePopup();
 }
