@@ -2,25 +2,26 @@
 
 #include <QDesktopServices>
 
+namespace Platform {
+
 namespace {
 
-Platform::ShellOpenHook &Hook() {
-    static Platform::ShellOpenHook hook;
+TShellOpenHook &Hook() {
+    static TShellOpenHook hook;
     return hook;
 }
 
 } // namespace
 
-namespace Platform {
-
-void ShellOpen(const QUrl &url) {
-    if (Hook())
-        Hook()(url);
-    else
-        QDesktopServices::openUrl(url);
+bool ShellOpen(const QUrl &url) {
+    if (const TShellOpenHook &hook = Hook()) {
+        hook(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
-void SetShellOpenHook(ShellOpenHook hook) {
+void SetShellOpenHook(TShellOpenHook hook) {
     Hook() = std::move(hook);
 }
 

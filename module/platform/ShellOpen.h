@@ -1,6 +1,6 @@
 #pragma once
-// The shell's default handler for web addresses: the desktop's browser, or a hook that
-// tests set to record what would have been opened.
+// The shell's default handler for web addresses: the desktop opens the address in the
+// user's browser. Tests put a recording hook in its place, so nothing is launched.
 
 #include <QUrl>
 
@@ -8,12 +8,14 @@
 
 namespace Platform {
 
-using ShellOpenHook = std::function<void(const QUrl &url)>;
+using TShellOpenHook = std::function<void(const QUrl &url)>;
 
-// Opens `url` with the desktop's default handler, or hands it to the hook when one is set.
-void ShellOpen(const QUrl &url);
+// Hands `url` to the hook when one is set, else to the desktop; false when the desktop
+// has no handler for it.
+bool ShellOpen(const QUrl &url);
 
-// An empty hook gives the desktop's handler back.
-void SetShellOpenHook(ShellOpenHook hook);
+// While set, every address goes to `hook` instead of the desktop; an empty hook
+// restores the desktop.
+void SetShellOpenHook(TShellOpenHook hook);
 
 } // namespace Platform

@@ -407,10 +407,11 @@ std::optional<std::string> TCustomPluginShare::ExpandAction(const std::string &t
     if (templ.empty())
         return std::nullopt;
     std::string targetWord = FieldOf(text, 1, ' ');
+    const bool everyone = targetWord.empty();
     if (targetWord.find('<') != std::string::npos)
         targetWord = TextBefore(TextAfter(targetWord, "<", false), ">", false);
     const std::string targetName =
-        targetWord.empty() ? "大家"_gbk : UserDisplayName(ParseInt64(targetWord).value_or(0));
+        everyone ? "大家"_gbk : UserDisplayName(ParseInt64(targetWord).value_or(0));
     return Bell + FillActionTemplate(templ, targetName) + "(" + UserDisplayName(OwnUserId()) + ")";
 }
 
