@@ -25,9 +25,9 @@ using Protocol::HandResultEntrySize;
 using Protocol::MaxBid;
 using Protocol::MinBid;
 using Protocol::NoBid;
-using Protocol::SeatCount;
 using Protocol::PlayCardsField;
 using Protocol::PlayRecSize;
+using Protocol::SeatCount;
 using Protocol::SnapshotFieldCount;
 using Protocol::TimeoutPlayRecSize;
 
