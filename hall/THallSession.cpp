@@ -181,11 +181,14 @@ void THallSession::LoginAnswered(const LoginResultFrame &result) {
     case LoginStatus::Accepted:
         break;
     case LoginStatus::BadPassword:
-        return Fail(QStringLiteral("the server refused the login of %1: wrong password")
+        return Fail(QStringLiteral("the server refused the login of %1: wrong password (a new "
+                                   "nickname needs one of at least 6 characters)")
                         .arg(m_options.NickName));
     case LoginStatus::ServerFull:
         return Fail(QStringLiteral("the server refused the login of %1: it is full")
                         .arg(m_options.NickName));
+    case LoginStatus::NameRefused:
+        return Fail(QStringLiteral("the server refused the nickname %1").arg(m_options.NickName));
     }
     m_userId = result.UserId;
     m_table = std::make_unique<TTableWatch>(m_userId);

@@ -67,10 +67,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 fi
 
+# Your nickname is an account on the server: its password is made once, kept in
+# build/play/password (readable by you alone) and given with every login.
+password_file=$build/password
+if [ ! -s "$password_file" ]; then
+  (umask 077 && head -c 18 /dev/urandom | base64 > "$password_file")
+fi
+chmod 600 "$password_file"
+password=$(cat "$password_file")
+
 # Your records stay in build/play/users.sqlite from one evening to the next.
 server_args=(--listen 127.0.0.1 --port "$port" --database "$build/users.sqlite"
              --stats-file "$out/stats.json")
-hall_args=(--server 127.0.0.1 --port "$port" --nick "$nick" --table 0 --seat 0
+hall_args=(--server 127.0.0.1 --port "$port" --nick "$nick" --password "$password" --table 0 --seat 0
            --module "$module" --transcript "$out/transcript.txt")
 if [ "$headless" -eq 1 ]; then
   # Four seconds a turn: the module's trusteeship plays three seconds into a turn, before

@@ -1,7 +1,9 @@
 #include "GameServer.h"
 
 #include "plugin/ProtocolNumbers.h"
+#include "store/NickNameRule.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
@@ -16,6 +18,7 @@ GameServer::GameServer(const ServerOptions &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_users(options.DatabasePath)
+    , m_throttle(options.LoginDelays)
     , m_stats(options.StatsPath) {
     connect(&m_listener, &QTcpServer::newConnection, this, &GameServer::Accept);
     connect(&m_ticker, &QTimer::timeout, this, &GameServer::Tick);
@@ -132,7 +135,10 @@ void GameServer::Read(QTcpSocket *socket) {
     if (found == m_sessions.end() || found->Closing)
         return;
     found->Reader.Append(socket->readAll());
-    while (auto payload = found->Reader.TakePayload()) {
+    while (!found->HeldLogin) {
+        const auto payload = found->Reader.TakePayload();
+        if (!payload)
+            break;
         const auto frame = DecodeFrame(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(payload->constData()),
                                      static_cast<size_t>(payload->size())));
@@ -150,23 +156,7 @@ void GameServer::Read(QTcpSocket *socket) {
 
 void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &frame) {
     if (const auto *login = std::get_if<LoginFrame>(&frame)) {
-        const auto record = m_users.Login(QString::fromLatin1(login->NickName));
-        if (!record) {
-            Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
-            return;
-        }
-        // Logging in again replaces an older connection, which leaves its table as a dropped
-        // one does; so does the user this connection served before.
-        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
-            if (it.key() != socket && it->UserId == record->UserId && !it->Closing) {
-                Detach(*it, Departure::Replaced);
-                Refuse(it.key(), *it, ErrorCode::NotLoggedIn);
-            }
-        Detach(session, Departure::Replaced);
-        session.UserId = record->UserId;
-        m_stats.Named(session.UserId, login->NickName);
-        Write(socket, session,
-              EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
+        Login(socket, session, *login);
         return;
     }
     if (session.UserId == 0) {
@@ -219,6 +209,62 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
         return;
     }
     Refuse(socket, session, ErrorCode::Malformed);
+}
+
+// A wrong password changes nothing but the delay before the next attempt. The password
+// goes no further than the store's hash check.
+void GameServer::Login(QTcpSocket *socket, Session &session, const LoginFrame &login) {
+    if (!IsAcceptableNickName(login.NickName)) {
+        Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::NameRefused, 0}));
+        return;
+    }
+    const QByteArray name = QByteArray::fromStdString(login.NickName);
+    const QString address = socket->peerAddress().toString();
+    if (const int64_t allowedAt = m_throttle.AllowedAt(name, address, Now()); allowedAt > Now()) {
+        session.HeldLogin = login;
+        QTimer::singleShot(allowedAt - Now(), this,
+                           [this, socket = QPointer(socket)] { ResumeLogin(socket); });
+        return;
+    }
+    const auto result = m_users.Login(QString::fromLatin1(login.NickName), login.Password);
+    switch (result.Outcome) {
+    case UserStore::LoginOutcome::Accepted:
+        break;
+    case UserStore::LoginOutcome::WrongPassword:
+        m_throttle.Failed(name, address, Now());
+        [[fallthrough]];
+    case UserStore::LoginOutcome::PasswordTooShort:
+        Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::BadPassword, 0}));
+        return;
+    case UserStore::LoginOutcome::Failed:
+        Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
+        return;
+    }
+    m_throttle.Succeeded(name);
+    const int64_t userId = result.Record.UserId;
+    // Logging in again replaces an older connection, which leaves its table as a dropped
+    // one does; so does the user this connection served before.
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+        if (it.key() != socket && it->UserId == userId && !it->Closing) {
+            Detach(*it, Departure::Replaced);
+            Refuse(it.key(), *it, ErrorCode::NotLoggedIn);
+        }
+    Detach(session, Departure::Replaced);
+    session.UserId = userId;
+    m_stats.Named(session.UserId, login.NickName);
+    Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
+}
+
+// The held login is tried again (and may be held again, after another failure meanwhile);
+// the frames that came behind it follow once it is answered.
+void GameServer::ResumeLogin(QTcpSocket *socket) {
+    const auto found = m_sessions.find(socket);
+    if (!socket || found == m_sessions.end() || found->Closing || !found->HeldLogin)
+        return;
+    const LoginFrame login = *std::exchange(found->HeldLogin, std::nullopt);
+    Login(socket, *found, login);
+    if (!found->HeldLogin)
+        Read(socket);
 }
 
 // Game traffic (kind 3 sub-kinds 1, 2 and 3) goes to the game table, the rest to the

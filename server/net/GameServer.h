@@ -6,6 +6,7 @@
 // over, when a robot takes the seat until the user comes back. Each connection's round
 // trip is timed with the module's challenge answer and shown to the table.
 
+#include "LoginThrottle.h"
 #include "RateLimit.h"
 #include "ServerStats.h"
 #include "game/GameTable.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,7 @@ struct ServerOptions {
         RateLimit::Rule Ready{3, 2000};
         RateLimit::Rule Trustee{5, 2000};
     } Limits;
+    LoginThrottle::Rule LoginDelays;
 };
 
 class GameServer final : public QObject {
@@ -100,6 +103,8 @@ private:
         int64_t NextProbeAt = 0;
         // The seat taken when the robot's running hand there is over (-1: none).
         int PendingSeat = -1;
+        // A login waiting out the delay after failed ones; the frames behind it wait too.
+        std::optional<HallProto::LoginFrame> HeldLogin;
         RateLimit Snapshots;
         RateLimit Chat;
         RateLimit Broadcast;
@@ -110,6 +115,8 @@ private:
     void Accept();
     void Read(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Session &session, const HallProto::HallFrame &frame);
+    void Login(QTcpSocket *socket, Session &session, const HallProto::LoginFrame &login);
+    void ResumeLogin(QTcpSocket *socket);
     void Write(QTcpSocket *socket, Session &session, const QByteArray &frame);
     void Refuse(QTcpSocket *socket, Session &session, HallProto::ErrorCode code);
     enum class Departure { Dropped, Replaced, Left };
@@ -145,6 +152,7 @@ private:
     QElapsedTimer m_clock;
     QHash<QTcpSocket *, Session> m_sessions;
     UserStore m_users;
+    LoginThrottle m_throttle;
     std::map<int, std::unique_ptr<GameTable>> m_tables;
     std::map<int, std::unique_ptr<TableRoom>> m_rooms;
     std::map<int, int> m_recordedHands;

@@ -44,7 +44,7 @@ std::optional<HallFrame> DecodeLoginResult(Platform::ByteReader &reader) {
     auto status = reader.ReadU8();
     auto userId = reader.ReadI64LE();
     if (!status || !userId || !reader.AtEnd() ||
-        *status > static_cast<uint8_t>(LoginStatus::ServerFull))
+        *status > static_cast<uint8_t>(LoginStatus::NameRefused))
         return std::nullopt;
     return LoginResultFrame{static_cast<LoginStatus>(*status), *userId};
 }

@@ -34,7 +34,9 @@ enum class FrameType : uint8_t {
     Error = 7,
 };
 
-enum class LoginStatus : uint8_t { Accepted = 0, BadPassword = 1, ServerFull = 2 };
+// BadPassword also answers a new account's password that is too short; NameRefused a
+// nickname no account may have.
+enum class LoginStatus : uint8_t { Accepted = 0, BadPassword = 1, ServerFull = 2, NameRefused = 3 };
 
 enum class ErrorCode : uint16_t {
     Malformed = 1,

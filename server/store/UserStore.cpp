@@ -1,5 +1,7 @@
 #include "UserStore.h"
 
+#include "PasswordHash.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -8,7 +10,8 @@
 
 namespace {
 
-const char *const Columns = "id, nickname, score, beans, gold, wins, losses, draws, escapes";
+const char *const Columns =
+    "id, nickname, score, beans, gold, wins, losses, draws, escapes, password_hash";
 
 UserRecord RecordOf(const QSqlQuery &query) {
     UserRecord record;
@@ -32,13 +35,28 @@ UserStore::UserStore(const QString &path) {
     m_connection = QStringLiteral("users-%1").arg(counter++);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
-    m_open = db.open() && QSqlQuery(db).exec(QStringLiteral(
-                              "CREATE TABLE IF NOT EXISTS users ("
-                              "id INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT UNIQUE NOT NULL,"
-                              "score INTEGER NOT NULL DEFAULT 0, beans INTEGER NOT NULL DEFAULT 0,"
-                              "gold INTEGER NOT NULL DEFAULT 0, wins INTEGER NOT NULL DEFAULT 0,"
-                              "losses INTEGER NOT NULL DEFAULT 0, draws INTEGER NOT NULL DEFAULT 0,"
-                              "escapes INTEGER NOT NULL DEFAULT 0)"));
+    m_open = db.open() &&
+             QSqlQuery(db).exec(QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS users ("
+                 "id INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT UNIQUE NOT NULL,"
+                 "score INTEGER NOT NULL DEFAULT 0, beans INTEGER NOT NULL DEFAULT 0,"
+                 "gold INTEGER NOT NULL DEFAULT 0, wins INTEGER NOT NULL DEFAULT 0,"
+                 "losses INTEGER NOT NULL DEFAULT 0, draws INTEGER NOT NULL DEFAULT 0,"
+                 "escapes INTEGER NOT NULL DEFAULT 0, password_hash TEXT)")) &&
+             Migrate();
+}
+
+// Files from before accounts lack the hash column; their records keep a NULL hash until
+// their next login.
+bool UserStore::Migrate() {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery columns(db);
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(users)")))
+        return false;
+    while (columns.next())
+        if (columns.value(1).toString() == QStringLiteral("password_hash"))
+            return true;
+    return QSqlQuery(db).exec(QStringLiteral("ALTER TABLE users ADD COLUMN password_hash TEXT"));
 }
 
 UserStore::~UserStore() {
@@ -46,19 +64,46 @@ UserStore::~UserStore() {
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-std::optional<UserRecord> UserStore::Login(const QString &nickName) {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO users (nickname) VALUES (?)"));
-    insert.addBindValue(nickName);
-    if (!insert.exec())
-        return std::nullopt;
-    QSqlQuery query(db);
+std::optional<UserRecord> UserStore::FindByName(const QString &nickName, QString *hash) const {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("SELECT %1 FROM users WHERE nickname = ?").arg(Columns));
     query.addBindValue(nickName);
     if (!query.exec() || !query.next())
         return std::nullopt;
+    *hash = query.value(9).toString();
     return RecordOf(query);
+}
+
+UserStore::LoginResult UserStore::Login(const QString &nickName, std::string_view password) {
+    QString stored;
+    auto record = FindByName(nickName, &stored);
+    if (record && !stored.isEmpty()) {
+        if (!PasswordHash::Verify(stored.toStdString(), password))
+            return {LoginOutcome::WrongPassword, {}};
+        return {LoginOutcome::Accepted, *record};
+    }
+    if (!PasswordHash::LongEnough(password))
+        return {LoginOutcome::PasswordTooShort, {}};
+    const auto hash = PasswordHash::Make(password);
+    if (!hash)
+        return {};
+    QSqlQuery write(QSqlDatabase::database(m_connection, false));
+    // The hash is set only where none is, so that of two first logins racing for one
+    // record only one password wins.
+    write.prepare(record ? QStringLiteral("UPDATE users SET password_hash = ? WHERE nickname = ?"
+                                          " AND IFNULL(password_hash, '') = ''")
+                         : QStringLiteral("INSERT OR IGNORE INTO users (password_hash, nickname)"
+                                          " VALUES (?, ?)"));
+    write.addBindValue(QString::fromStdString(*hash));
+    write.addBindValue(nickName);
+    if (!write.exec())
+        return {};
+    if (write.numRowsAffected() != 1)
+        return {LoginOutcome::WrongPassword, {}};
+    record = FindByName(nickName, &stored);
+    if (!record)
+        return {};
+    return {LoginOutcome::Accepted, *record};
 }
 
 std::optional<UserRecord> UserStore::Find(int64_t userId) const {

@@ -1,11 +1,14 @@
 #pragma once
 // The users' records in an SQLite file through Qt SQL, so that scores survive restarts.
-// A user is found by nickname; the first login creates the record with a fresh id.
+// A nickname is an account: the first login creates the record with a fresh id and the
+// hash of its password; later logins must give that password. Records of files from before
+// accounts have no hash and take the password of their next login.
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 struct UserRecord {
     int64_t UserId = 0;
@@ -27,15 +30,26 @@ public:
     UserStore(const UserStore &) = delete;
     UserStore &operator=(const UserStore &) = delete;
 
+    enum class LoginOutcome { Accepted, WrongPassword, PasswordTooShort, Failed };
+    struct LoginResult {
+        LoginOutcome Outcome = LoginOutcome::Failed;
+        // Set when accepted.
+        UserRecord Record;
+    };
+
     bool IsOpen() const { return m_open; }
-    // The user's record, created on first sight; nullopt when the database fails.
-    std::optional<UserRecord> Login(const QString &nickName);
+    // Checks the password of an existing account, or creates the account (or gives a
+    // hash-less old record its password) when the password is long enough.
+    LoginResult Login(const QString &nickName, std::string_view password);
     std::optional<UserRecord> Find(int64_t userId) const;
     // Adds one hand's changes: a positive score change is a win, negative a loss, 0 a draw.
     bool AddHandResult(int64_t userId, int64_t score, int64_t beans);
     bool AddEscape(int64_t userId);
 
 private:
+    std::optional<UserRecord> FindByName(const QString &nickName, QString *hash) const;
+    bool Migrate();
+
     QString m_connection;
     bool m_open = false;
 };

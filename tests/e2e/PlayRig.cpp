@@ -89,6 +89,7 @@ int PlayRig::StartHall(const QString &nickName, int seat, int hands, const QStri
         QStringLiteral("--server"),      QStringLiteral("127.0.0.1"),
         QStringLiteral("--port"),        QString::number(m_port),
         QStringLiteral("--nick"),        nickName,
+        QStringLiteral("--password"),    QStringLiteral("rig-password"),
         QStringLiteral("--table"),       QStringLiteral("0"),
         QStringLiteral("--module"),      QStringLiteral(VESTRANO_MODULE_FILE),
         QStringLiteral("--data-dir"),    home + QStringLiteral("/data"),

@@ -28,6 +28,7 @@ protected:
         EXPECT_TRUE(game->Listen(QHostAddress::LocalHost, 0));
         options.Port = game->Port();
         options.Table = Table;
+        options.Password = QString::fromStdString(TestPassword);
     }
     bool Playing() const {
         return game->Table(Table) &&

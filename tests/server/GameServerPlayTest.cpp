@@ -243,8 +243,10 @@ TEST_F(GameServerPlayTest, RoundTripsAreMeasuredAndShownToTheTable) {
     options.DelayProbeMs = 50;
     Start(options);
     int64_t ann = 0, bob = 0;
-    auto annHall = Join("ann", 6, 0, &ann);
+    // Ann answers from her first challenge on: an unanswered one is not sent again, and a
+    // login (a password hash) takes long enough for it to arrive.
     auto bobHall = Join("bob", 6, 1, &bob);
+    auto annHall = Join("ann", 6, 0, &ann);
     annHall->AnswerChallenges(true);
     EXPECT_TRUE(RunUntil([&] { return bobHall->CountKind(KindNetDelay, ann) >= 2; }));
     EXPECT_EQ(bobHall->CountKind(KindNetDelay, bob), 0) << "bob never answers";

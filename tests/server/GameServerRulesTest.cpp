@@ -131,7 +131,7 @@ void Barrier(HallClient &hall, int64_t user) {
 // Logs in again on a connection that may be receiving table packets meanwhile.
 int64_t Relogin(HallClient &hall, const std::string &name) {
     const size_t before = hall.Frames.size();
-    hall.Send(LoginFrame{name, ""});
+    hall.Send(LoginFrame{name, TestPassword});
     const LoginResultFrame *result = nullptr;
     RunUntil([&] {
         for (size_t i = before; i < hall.Frames.size() && !result; ++i)
@@ -205,7 +205,7 @@ TEST_F(GameServerPlayTest, OutputIsBoundedPerConnection) {
     QTcpSocket reader;
     reader.setReadBufferSize(1024);
     reader.connectToHost(QHostAddress::LocalHost, server->Port());
-    QByteArray flood = EncodeFrame(LoginFrame{"flo", ""});
+    QByteArray flood = EncodeFrame(LoginFrame{"flo", TestPassword});
     flood += EncodeFrame(TableChoiceFrame{0, WatcherSeat});
     const QByteArray request = EncodeFrame(TablePacketFrame{
         FrameType::PacketFromModule, ModulePacket(1, GameTable::SubTableStateRequest)});

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(GameServerTest, AHallLogsInSitsDownAndAHandStartsWithBots) {
     HallClient hall(server.Port());
-    hall.Send(LoginFrame{"alice", "pw"});
+    hall.Send(LoginFrame{"alice", TestPassword});
     ASSERT_TRUE(RunUntil([&] { return !hall.Frames.empty(); }));
     const auto result = std::get<LoginResultFrame>(hall.Frames[0]);
     EXPECT_EQ(result.Status, LoginStatus::Accepted);
@@ -49,7 +49,7 @@ TEST_F(GameServerTest, AHallLogsInSitsDownAndAHandStartsWithBots) {
 
 TEST_F(GameServerTest, ANewcomerSeesItselfAndThreeRobotsAndTheTableConfiguration) {
     HallClient hall(server.Port());
-    hall.Send(LoginFrame{"dora", ""});
+    hall.Send(LoginFrame{"dora", TestPassword});
     hall.Send(TableChoiceFrame{5, 3});
     ASSERT_TRUE(RunUntil([&] { return hall.Frames.size() >= 3; }));
     const int64_t dora = std::get<LoginResultFrame>(hall.Frames[0]).UserId;
@@ -83,12 +83,12 @@ TEST_F(GameServerTest, ANewcomerSeesItselfAndThreeRobotsAndTheTableConfiguration
 
 TEST_F(GameServerTest, ADroppedPlayerLeavesAnEmptySeatUntilItComesBack) {
     HallClient alice(server.Port());
-    alice.Send(LoginFrame{"alice", ""});
+    alice.Send(LoginFrame{"alice", TestPassword});
     alice.Send(TableChoiceFrame{6, 0});
     int64_t bob = 0;
     {
         HallClient first(server.Port());
-        first.Send(LoginFrame{"bob", ""});
+        first.Send(LoginFrame{"bob", TestPassword});
         first.Send(TableChoiceFrame{6, 1});
         ASSERT_TRUE(RunUntil([&] { return !first.Frames.empty(); }));
         bob = std::get<LoginResultFrame>(first.Frames[0]).UserId;
@@ -96,7 +96,7 @@ TEST_F(GameServerTest, ADroppedPlayerLeavesAnEmptySeatUntilItComesBack) {
     }
     ASSERT_TRUE(RunUntil([&] { return alice.CountKind(12, bob) > 0; }));
     HallClient again(server.Port());
-    again.Send(LoginFrame{"bob", ""});
+    again.Send(LoginFrame{"bob", TestPassword});
     again.Send(TableChoiceFrame{6, 1});
     EXPECT_TRUE(RunUntil([&] { return alice.CountKind(10, bob) > 1; })) << "back in its seat";
     EXPECT_EQ(server.Table(6)->SeatOf(bob), 1);
@@ -111,7 +111,7 @@ TEST(GameServerAnnouncements, GoToEveryTableInTurn) {
     GameServer server(options);
     ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
     HallClient hall(server.Port());
-    hall.Send(LoginFrame{"erin", ""});
+    hall.Send(LoginFrame{"erin", TestPassword});
     hall.Send(TableChoiceFrame{7, 0});
     ASSERT_TRUE(RunUntil([&] { return hall.CountSubKind(65) >= 2 && hall.CountSubKind(73) >= 1; }));
 }
@@ -120,14 +120,14 @@ TEST_F(GameServerTest, TheSameNicknameGetsItsUserIdAndSeatBack) {
     int64_t first = 0;
     {
         HallClient hall(server.Port());
-        hall.Send(LoginFrame{"bob", ""});
+        hall.Send(LoginFrame{"bob", TestPassword});
         hall.Send(TableChoiceFrame{1, 0});
         ASSERT_TRUE(RunUntil([&] { return !hall.Frames.empty(); }));
         first = std::get<LoginResultFrame>(hall.Frames[0]).UserId;
         RunUntil([&] { return server.Table(1) != nullptr; });
     }
     HallClient again(server.Port());
-    again.Send(LoginFrame{"bob", ""});
+    again.Send(LoginFrame{"bob", TestPassword});
     again.Send(TableChoiceFrame{1, 0});
     again.Send(TablePacketFrame{FrameType::PacketFromModule,
                                 ModulePacket(first, GameTable::SubTableStateRequest)});
@@ -156,7 +156,7 @@ TEST_F(GameServerTest, FinishedHandsAreAddedToTheUsersRecords) {
     GameServer quick(options);
     ASSERT_TRUE(quick.Listen(QHostAddress::LocalHost, 0));
     HallClient hall(quick.Port());
-    hall.Send(LoginFrame{"carol", ""});
+    hall.Send(LoginFrame{"carol", TestPassword});
     ASSERT_TRUE(RunUntil([&] { return !hall.Frames.empty(); }));
     const int64_t carol = std::get<LoginResultFrame>(hall.Frames[0]).UserId;
     hall.Send(TableChoiceFrame{3, 1});

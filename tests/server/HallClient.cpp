@@ -59,9 +59,9 @@ void HallClient::SendModule(const std::string &packet) {
     Send(TablePacketFrame{FrameType::PacketFromModule, packet});
 }
 
-int64_t HallClient::Login(const std::string &nickName) {
+int64_t HallClient::Login(const std::string &nickName, const std::string &password) {
     const size_t before = Frames.size();
-    Send(LoginFrame{nickName, ""});
+    Send(LoginFrame{nickName, password});
     if (!RunUntil([&] { return Frames.size() > before; }))
         return 0;
     const auto *result = std::get_if<LoginResultFrame>(&Frames[before]);

@@ -26,6 +26,9 @@ template <typename Condition> bool RunUntil(Condition condition, int timeoutMs =
     return condition();
 }
 
+// What every test user logs in with: the first login creates the account with it.
+inline const std::string TestPassword = "test-password";
+
 // A kind-3 module packet: header with the user and the sub-kind, then the payload.
 std::string ModulePacket(int64_t user, uint8_t sub, const std::string &payload = {});
 
@@ -37,7 +40,7 @@ public:
     void SendRaw(const QByteArray &bytes) { m_socket.write(bytes); }
     void SendModule(const std::string &packet);
     // Logs in and waits for the answer; the user id, 0 when refused.
-    int64_t Login(const std::string &nickName);
+    int64_t Login(const std::string &nickName, const std::string &password = TestPassword);
     void Close() { m_socket.disconnectFromHost(); }
     bool Connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Answer kind 52 with kind 53, as the module does.

@@ -1,8 +1,26 @@
 #include "store/UserStore.h"
+#include "HallClient.h"
+#include "store/NickNameRule.h"
 
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+namespace {
+
+using Outcome = UserStore::LoginOutcome;
+const std::string Password = "secret-1";
+
+std::optional<UserRecord> Login(UserStore &store, const QString &name) {
+    auto result = store.Login(name, Password);
+    if (result.Outcome != Outcome::Accepted)
+        return std::nullopt;
+    return result.Record;
+}
+
+} // namespace
 
 TEST(UserStore, RecordsSurviveReopeningTheFile) {
     QTemporaryDir dir;
@@ -12,15 +30,15 @@ TEST(UserStore, RecordsSurviveReopeningTheFile) {
     {
         UserStore store(path);
         ASSERT_TRUE(store.IsOpen());
-        alice = store.Login(QStringLiteral("alice"))->UserId;
-        EXPECT_NE(store.Login(QStringLiteral("bob"))->UserId, alice);
+        alice = Login(store, QStringLiteral("alice"))->UserId;
+        EXPECT_NE(Login(store, QStringLiteral("bob"))->UserId, alice);
         EXPECT_TRUE(store.AddHandResult(alice, 18, 1800));
         EXPECT_TRUE(store.AddHandResult(alice, -6, -600));
         EXPECT_TRUE(store.AddHandResult(alice, 0, 0));
         EXPECT_TRUE(store.AddEscape(alice));
     }
     UserStore store(path);
-    const auto record = store.Login(QStringLiteral("alice"));
+    const auto record = Login(store, QStringLiteral("alice"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->UserId, alice);
     EXPECT_EQ(record->Score, 12);
@@ -37,7 +55,78 @@ TEST(UserStore, UnknownUsersAreNotUpdated) {
     EXPECT_FALSE(store.AddHandResult(99, 1, 1));
     EXPECT_FALSE(store.AddEscape(99));
     EXPECT_FALSE(store.Find(99));
-    const auto created = store.Login(QStringLiteral("明"));
+    const auto created = Login(store, QStringLiteral("明"));
     ASSERT_TRUE(created);
     EXPECT_EQ(store.Find(created->UserId)->NickName, QStringLiteral("明"));
+}
+
+TEST(UserStore, AccountsNeedTheirPasswordAndOldRecordsTakeTheNextOne) {
+    TestApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("users.sqlite"));
+    {
+        // A file from before accounts: no hash column, a record with a score.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "old");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT UNIQUE NOT"
+            " NULL, score INTEGER NOT NULL DEFAULT 0, beans INTEGER NOT NULL DEFAULT 0, gold"
+            " INTEGER NOT NULL DEFAULT 0, wins INTEGER NOT NULL DEFAULT 0, losses INTEGER NOT"
+            " NULL DEFAULT 0, draws INTEGER NOT NULL DEFAULT 0, escapes INTEGER NOT NULL"
+            " DEFAULT 0)")));
+        ASSERT_TRUE(query.exec(
+            QStringLiteral("INSERT INTO users (id, nickname, score) VALUES (7, 'veteran', 50)")));
+    }
+    QSqlDatabase::removeDatabase("old");
+    {
+        UserStore store(path);
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_EQ(store.Login(QStringLiteral("veteran"), "12345").Outcome,
+                  Outcome::PasswordTooShort);
+        const auto veteran = store.Login(QStringLiteral("veteran"), Password);
+        ASSERT_EQ(veteran.Outcome, Outcome::Accepted);
+        EXPECT_EQ(veteran.Record.UserId, 7);
+        EXPECT_EQ(veteran.Record.Score, 50);
+        EXPECT_EQ(store.Login(QStringLiteral("veteran"), "another-one").Outcome,
+                  Outcome::WrongPassword);
+
+        EXPECT_EQ(store.Login(QStringLiteral("newbie"), "five5").Outcome,
+                  Outcome::PasswordTooShort);
+        EXPECT_FALSE(store.Find(8)) << "a refused creation leaves no record";
+        // Six characters, twelve bytes of UTF-8.
+        const auto newbie = store.Login(QStringLiteral("newbie"), "六个字的密码");
+        ASSERT_EQ(newbie.Outcome, Outcome::Accepted);
+        EXPECT_EQ(newbie.Record.UserId, 8);
+    }
+    UserStore store(path);
+    EXPECT_EQ(store.Login(QStringLiteral("veteran"), Password).Outcome, Outcome::Accepted);
+    EXPECT_EQ(store.Login(QStringLiteral("newbie"), "六个字的密码").Outcome, Outcome::Accepted);
+    EXPECT_EQ(store.Login(QStringLiteral("newbie"), Password).Outcome, Outcome::WrongPassword);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "peek");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT password_hash FROM users WHERE id = 7")));
+        ASSERT_TRUE(query.next());
+        const QString hash = query.value(0).toString();
+        EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$"))) << hash.toStdString();
+        EXPECT_FALSE(hash.contains(QString::fromStdString(Password)));
+    }
+    QSqlDatabase::removeDatabase("peek");
+}
+
+TEST(NickNameRule, RefusesControlsNulOuterBlanksAndRobotLookalikes) {
+    for (const char *name : {"alice", "Bob Smith", "robotics", "Robin 1", "小明", "a.b"})
+        EXPECT_TRUE(IsAcceptableNickName(name)) << name;
+    for (const std::string &name :
+         {std::string(), std::string("al\0ce", 5), std::string("tab\there"),
+          std::string("bell\x07"), std::string("del\x7f"), std::string(" alice"),
+          std::string("alice "), std::string("Robot 1"), std::string("Robot 4"),
+          std::string("robot_2"), std::string("ROBOT 12"), std::string("Robot"),
+          std::string("R.o.b.o.t-3")})
+        EXPECT_FALSE(IsAcceptableNickName(name)) << name;
 }
