@@ -92,11 +92,3 @@ void BM_ChatPacketToShownLine(benchmark::State &state) {
 BENCHMARK(BM_ChatPacketToShownLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -78,11 +78,3 @@ void BM_GameRecordToClient(benchmark::State &state) {
 BENCHMARK(BM_GameRecordToClient);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

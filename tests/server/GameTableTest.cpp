@@ -1,6 +1,8 @@
 #include "game/GameTable.h"
 #include "game/GameBot.h"
 
+#include "ClientRecordBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace GameRecords;
@@ -16,28 +18,6 @@ std::string Packet(int64_t sender, uint8_t sub, const std::string &payload = {})
         out.push_back(static_cast<char>(static_cast<uint64_t>(sender) >> (8 * i)));
     out.push_back(static_cast<char>(sub));
     return out + payload;
-}
-
-// What the module sends for a record of the bot's choice.
-std::string Outbound(const ClientRecord &record) {
-    return std::visit(
-        [](const auto &r) -> std::string {
-            using T = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<T, PlayRequest>) {
-                std::string out = Played(r.Seat, r.Cards, r.Faces);
-                out[0] = gmPlay;
-                return out;
-            } else if constexpr (std::is_same_v<T, PassRequest>) {
-                return {char(gmPass), char(r.Seat)};
-            } else if constexpr (std::is_same_v<T, BidRequest>) {
-                std::string out = BidMade(r.Seat, r.Points);
-                out[0] = gmBid;
-                return out;
-            } else {
-                return Trustee(r.Seat, r.On);
-            }
-        },
-        record);
 }
 
 class GameTableTest : public testing::Test {
@@ -57,7 +37,8 @@ protected:
                 const auto record = GameBot::Decide(table.Game(), 0);
                 ASSERT_TRUE(record);
                 ASSERT_TRUE(table.HandlePacket(
-                    Alice, Packet(Alice, GameTable::SubGameRecordIn, Outbound(*record)), now));
+                    Alice, Packet(Alice, GameTable::SubGameRecordIn, ClientRecordBytes(*record)),
+                    now));
             }
             now += 100;
             table.Tick(now);
@@ -88,7 +69,9 @@ TEST_F(GameTableTest, BotsWaitForTheirThinkingDelay) {
     table.TakePackets();
     if (table.Game().CurrentSeat() == 0) {
         ASSERT_TRUE(table.HandlePacket(
-            Alice, Packet(Alice, GameTable::SubGameRecordIn, Outbound(BidRequest{0, NoBid})), now));
+            Alice,
+            Packet(Alice, GameTable::SubGameRecordIn, ClientRecordBytes(BidRequest{0, NoBid})),
+            now));
     }
     const int botSeat = table.Game().CurrentSeat();
     table.Tick(now);
@@ -101,7 +84,7 @@ TEST_F(GameTableTest, BotsWaitForTheirThinkingDelay) {
 
 TEST_F(GameTableTest, ARefusedRecordResyncsOnlyItsSender) {
     table.TakePackets();
-    const std::string bid = Outbound(BidRequest{1, 3});
+    const std::string bid = ClientRecordBytes(BidRequest{1, 3});
     EXPECT_FALSE(table.HandlePacket(Alice, Packet(Alice, GameTable::SubGameRecordIn, bid), now))
         << "a record for a seat that is not hers";
     EXPECT_FALSE(table.HandlePacket(Alice, Packet(Alice, GameTable::SubGameRecordIn, "\x03"), now))
@@ -123,7 +106,8 @@ TEST_F(GameTableTest, StateRequestsAndStrangersAreHandledApart) {
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].Target, Watcher);
     EXPECT_FALSE(table.HandlePacket(Watcher, Packet(Watcher, GameTable::SubReady), now));
-    EXPECT_FALSE(table.HandlePacket(Watcher, Packet(Watcher, 1, Outbound(PassRequest{0})), now))
+    EXPECT_FALSE(
+        table.HandlePacket(Watcher, Packet(Watcher, 1, ClientRecordBytes(PassRequest{0})), now))
         << "a watcher cannot play";
     EXPECT_TRUE(table.HandlePacket(Watcher, Packet(Watcher, 1, Trustee(0, true)), now))
         << "a watcher's trusteeship is its own business";

@@ -2,6 +2,7 @@
 // The server on loopback with raw hall connections: the fixture of the play tests, which
 // logs users in, seats them and sends their modules' records.
 
+#include "ClientRecordBytes.h"
 #include "HallClient.h"
 #include "cards/VestranoFunc.h"
 #include "net/GameServer.h"
@@ -20,25 +21,7 @@ namespace VF = VestranoFunc;
 
 // What a module sends for a record.
 inline std::string RecordPacket(int64_t user, const ClientRecord &record) {
-    const std::string body = std::visit(
-        [](const auto &r) -> std::string {
-            using T = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<T, PlayRequest>) {
-                std::string out = Played(r.Seat, r.Cards, r.Faces);
-                out[0] = gmPlay;
-                return out;
-            } else if constexpr (std::is_same_v<T, PassRequest>) {
-                return {char(gmPass), char(r.Seat)};
-            } else if constexpr (std::is_same_v<T, BidRequest>) {
-                std::string out = BidMade(r.Seat, r.Points);
-                out[0] = gmBid;
-                return out;
-            } else {
-                return Trustee(r.Seat, r.On);
-            }
-        },
-        record);
-    return ModulePacket(user, GameTable::SubGameRecordIn, body);
+    return ModulePacket(user, GameTable::SubGameRecordIn, ClientRecordBytes(record));
 }
 
 inline std::string Single(char card) {
