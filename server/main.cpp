@@ -1,6 +1,6 @@
 // vestrano-server: tables of four seats, the room and game protocol, bots and records.
-// Exit status: 0 after a normal end, 1 when the settings file cannot be read or the port
-// cannot be listened on, 2 for a mistake on the command line.
+// Exit status: 0 after a normal end, 1 when the settings file, the TLS certificate or key
+// cannot be read or the port cannot be listened on, 2 for a mistake on the command line.
 
 #include "net/GameServer.h"
 #include "net/ServerCommandLine.h"
@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv) {
@@ -22,6 +23,24 @@ int main(int argc, char **argv) {
     if (!line->ConfigFile.isEmpty() && !ServerSettings::Read(line->ConfigFile, line->Options)) {
         std::fprintf(stderr, "vestrano-server: cannot read %s\n", qPrintable(line->ConfigFile));
         return 1;
+    }
+    if (!line->TlsCertificateFile.isEmpty()) {
+        line->Options.Tls =
+            HallListener::LoadTls(line->TlsCertificateFile, line->TlsKeyFile, error);
+        if (!line->Options.Tls) {
+            std::fprintf(stderr, "vestrano-server: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    // Connections are refused while descriptors remain to answer them with.
+    const int64_t descriptors =
+        ConnectionLimits::RaiseDescriptorLimit() - ConnectionLimits::ReservedDescriptors;
+    int &maxConnections = line->Options.Connections.MaxConnections;
+    if (descriptors < maxConnections) {
+        maxConnections = static_cast<int>(std::max<int64_t>(descriptors, 1));
+        std::fprintf(stderr,
+                     "vestrano-server: the descriptor limit allows %d connections at most\n",
+                     maxConnections);
     }
     GameServer server(line->Options);
     if (!server.Listen(line->Listen, line->Port)) {

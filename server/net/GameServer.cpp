@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 #include <variant>
@@ -14,13 +15,26 @@ using namespace HallProto;
 namespace Kind = Protocol::Kind;
 namespace Sub = Protocol::Sub;
 
+namespace {
+
+// A connection being closed with a last frame gets this long to take it; one that does not
+// read (or never finishes its TLS handshake) is cut off then.
+constexpr int LastFrameGraceMs = 2000;
+
+} // namespace
+
 GameServer::GameServer(const ServerOptions &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_users(options.DatabasePath)
     , m_throttle(options.LoginDelays)
+    , m_limits(options.Connections)
     , m_stats(options.StatsPath) {
     connect(&m_listener, &QTcpServer::newConnection, this, &GameServer::Accept);
+    connect(&m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        m_listener.pauseAccepting();
+        m_acceptPaused = true;
+    });
     connect(&m_ticker, &QTimer::timeout, this, &GameServer::Tick);
     m_clock.start();
 }
@@ -33,6 +47,7 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Listen(const QHostAddress &address, quint16 port) {
+    m_listener.SetTls(m_options.Tls);
     if (!m_listener.listen(address, port))
         return false;
     m_ticker.start(m_options.TickMs);
@@ -117,6 +132,11 @@ const GameTable *GameServer::Table(int number) const {
 
 void GameServer::Accept() {
     while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        if (m_limits.Admit(socket, socket->peerAddress(), Now()) !=
+            ConnectionLimits::Admission::Admitted) {
+            TurnAway(socket);
+            continue;
+        }
         Session session;
         const ServerOptions::FloodLimits &limits = m_options.Limits;
         session.Snapshots = RateLimit(limits.Snapshots);
@@ -134,8 +154,9 @@ void GameServer::Read(QTcpSocket *socket) {
     auto found = m_sessions.find(socket);
     if (found == m_sessions.end() || found->Closing)
         return;
+    m_limits.Heard(socket, Now());
     found->Reader.Append(socket->readAll());
-    while (!found->HeldLogin) {
+    while (!found->HeldLogin && !found->Hashing) {
         const auto payload = found->Reader.TakePayload();
         if (!payload)
             break;
@@ -226,7 +247,32 @@ void GameServer::Login(QTcpSocket *socket, Session &session, const LoginFrame &l
                            [this, socket = QPointer(socket)] { ResumeLogin(socket); });
         return;
     }
-    const auto result = m_users.Login(QString::fromLatin1(login.NickName), login.Password);
+    // The frames behind the login wait until its password is checked.
+    const UserStore::PendingLogin pending =
+        m_users.PrepareLogin(QString::fromLatin1(login.NickName));
+    session.Hashing = QtConcurrent::run(&m_hashing, [pending, password = login.Password] {
+        return UserStore::CheckPassword(pending, password);
+    });
+    session.Hashing->then(this, [this, socket = QPointer(socket), login,
+                                 pending](const UserStore::PasswordCheck &check) {
+        if (socket)
+            FinishLogin(socket, login, pending, check);
+    });
+}
+
+// The connection may have gone, or been replaced, while its password was checked: then
+// nothing is logged in.
+void GameServer::FinishLogin(QTcpSocket *socket, const LoginFrame &login,
+                             const UserStore::PendingLogin &pending,
+                             const UserStore::PasswordCheck &check) {
+    const auto found = m_sessions.find(socket);
+    if (found == m_sessions.end() || found->Closing || !found->Hashing)
+        return;
+    Session &session = *found;
+    session.Hashing.reset();
+    const QByteArray name = QByteArray::fromStdString(login.NickName);
+    const QString address = socket->peerAddress().toString();
+    const auto result = m_users.FinishLogin(pending, check);
     switch (result.Outcome) {
     case UserStore::LoginOutcome::Accepted:
         break;
@@ -235,12 +281,13 @@ void GameServer::Login(QTcpSocket *socket, Session &session, const LoginFrame &l
         [[fallthrough]];
     case UserStore::LoginOutcome::PasswordTooShort:
         Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::BadPassword, 0}));
-        return;
+        return Read(socket);
     case UserStore::LoginOutcome::Failed:
         Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
-        return;
+        return Read(socket);
     }
     m_throttle.Succeeded(name);
+    m_limits.LoggedIn(socket);
     const int64_t userId = result.Record.UserId;
     // Logging in again replaces an older connection, which leaves its table as a dropped
     // one does; so does the user this connection served before.
@@ -253,6 +300,7 @@ void GameServer::Login(QTcpSocket *socket, Session &session, const LoginFrame &l
     session.UserId = userId;
     m_stats.Named(session.UserId, login.NickName);
     Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
+    Read(socket);
 }
 
 // The held login is tried again (and may be held again, after another failure meanwhile);
@@ -263,8 +311,7 @@ void GameServer::ResumeLogin(QTcpSocket *socket) {
         return;
     const LoginFrame login = *std::exchange(found->HeldLogin, std::nullopt);
     Login(socket, *found, login);
-    if (!found->HeldLogin)
-        Read(socket);
+    Read(socket);
 }
 
 // Game traffic (kind 3 sub-kinds 1, 2 and 3) goes to the game table, the rest to the
@@ -351,6 +398,36 @@ void GameServer::Refuse(QTcpSocket *socket, Session &session, ErrorCode code) {
     QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
 }
 
+// Beyond the limits a connection is answered as a login to a full server would be, before
+// the hall has even asked, and closed.
+void GameServer::TurnAway(QTcpSocket *socket) {
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(LastFrameGraceMs, socket, &QTcpSocket::abort);
+    socket->write(EncodeFrame(LoginResultFrame{LoginStatus::ServerFull, 0}));
+    socket->disconnectFromHost();
+}
+
+// A connection that did not log in in time hears why; a silent one is simply cut off.
+void GameServer::CloseExpired() {
+    for (const auto &expired : m_limits.TakeExpired(Now())) {
+        QTcpSocket *socket = expired.Connection;
+        const auto found = m_sessions.find(socket);
+        if (found == m_sessions.end())
+            continue;
+        QTimer::singleShot(LastFrameGraceMs, socket, &QTcpSocket::abort);
+        if (expired.Why == ConnectionLimits::Expiry::LoginTimedOut && !found->Closing) {
+            Refuse(socket, *found, ErrorCode::NotLoggedIn);
+        } else {
+            found->Closing = true;
+            QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+        }
+    }
+    if (m_acceptPaused) {
+        m_acceptPaused = false;
+        m_listener.resumeAccepting();
+    }
+}
+
 // Sub-kind 73 carries "n@text" lines, sub-kind 65 notices and "@$" events.
 void GameServer::Announce() {
     if (m_options.Announcements.empty() || Now() < m_nextAnnouncementAt)
@@ -369,6 +446,7 @@ void GameServer::Announce() {
 }
 
 void GameServer::Tick() {
+    CloseExpired();
     Announce();
     Probe();
     for (auto &[number, table] : m_tables) {
@@ -415,6 +493,9 @@ void GameServer::CountEscape(int table, int64_t userId) {
 // The seat stays for the user's return.
 void GameServer::Dropped(QTcpSocket *socket) {
     Session session = m_sessions.take(socket);
+    m_limits.Closed(socket);
+    if (session.Hashing)
+        session.Hashing->cancel();
     socket->deleteLater();
     Detach(session, Departure::Dropped);
 }

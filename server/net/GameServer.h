@@ -6,6 +6,8 @@
 // over, when a robot takes the seat until the user comes back. Each connection's round
 // trip is timed with the module's challenge answer and shown to the table.
 
+#include "ConnectionLimits.h"
+#include "HallListener.h"
 #include "LoginThrottle.h"
 #include "RateLimit.h"
 #include "ServerStats.h"
@@ -16,9 +18,11 @@
 #include "store/UserStore.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
-#include <QTcpServer>
+#include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <map>
@@ -65,6 +69,9 @@ struct ServerOptions {
         RateLimit::Rule Trustee{5, 2000};
     } Limits;
     LoginThrottle::Rule LoginDelays;
+    ConnectionLimits::Rule Connections;
+    // Set: halls connect over TLS with this certificate and key.
+    std::optional<QSslConfiguration> Tls;
 };
 
 class GameServer final : public QObject {
@@ -105,6 +112,9 @@ private:
         int PendingSeat = -1;
         // A login waiting out the delay after failed ones; the frames behind it wait too.
         std::optional<HallProto::LoginFrame> HeldLogin;
+        // The password of a login being checked off the event loop; the frames behind it
+        // wait for its answer.
+        std::optional<QFuture<UserStore::PasswordCheck>> Hashing;
         RateLimit Snapshots;
         RateLimit Chat;
         RateLimit Broadcast;
@@ -117,6 +127,10 @@ private:
     void Handle(QTcpSocket *socket, Session &session, const HallProto::HallFrame &frame);
     void Login(QTcpSocket *socket, Session &session, const HallProto::LoginFrame &login);
     void ResumeLogin(QTcpSocket *socket);
+    void FinishLogin(QTcpSocket *socket, const HallProto::LoginFrame &login,
+                     const UserStore::PendingLogin &pending, const UserStore::PasswordCheck &check);
+    void TurnAway(QTcpSocket *socket);
+    void CloseExpired();
     void Write(QTcpSocket *socket, Session &session, const QByteArray &frame);
     void Refuse(QTcpSocket *socket, Session &session, HallProto::ErrorCode code);
     enum class Departure { Dropped, Replaced, Left };
@@ -147,12 +161,17 @@ private:
     int64_t Now() const { return m_clock.elapsed(); }
 
     ServerOptions m_options;
-    QTcpServer m_listener;
+    HallListener m_listener;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     QHash<QTcpSocket *, Session> m_sessions;
     UserStore m_users;
     LoginThrottle m_throttle;
+    ConnectionLimits m_limits;
+    // Password hashes run here, never on the event loop.
+    QThreadPool m_hashing;
+    // Accepting stops while the process is out of descriptors; the clock tries again.
+    bool m_acceptPaused = false;
     std::map<int, std::unique_ptr<GameTable>> m_tables;
     std::map<int, std::unique_ptr<TableRoom>> m_rooms;
     std::map<int, int> m_recordedHands;

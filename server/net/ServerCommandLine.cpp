@@ -8,6 +8,8 @@ namespace {
 
 constexpr int64_t MaxTurnSeconds = 3600;
 constexpr int64_t MaxDelayMs = 3'600'000;
+constexpr int64_t MaxConnections = 1'000'000;
+constexpr int64_t MaxTimeoutSeconds = 86'400;
 
 } // namespace
 
@@ -47,8 +49,25 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
                                   "file");
     const auto tickMs =
         option("tick-ms", "Milliseconds between clock and bot steps (default 100).", "ms");
+    const auto maxPerAddress =
+        option("max-per-address", "Connections from one address at most (default 8).", "count");
+    const auto maxConnections =
+        option("max-connections", "Connections in all at most (default 2000).", "count");
+    const auto loginTimeout =
+        option("login-timeout", "Close a connection not logged in after this long (default 10).",
+               "seconds");
+    const auto idleTimeout = option("idle-timeout",
+                                    "Close a logged-in connection silent for this long "
+                                    "(default 180; halls at a table answer a probe every 10).",
+                                    "seconds");
+    const auto tlsCert = option("tls-cert",
+                                "Speak TLS with this PEM certificate (chain), the server's own "
+                                "first; needs --tls-key.",
+                                "file");
+    const auto tlsKey = option("tls-key", "The PEM private key of --tls-cert.", "file");
     parser.addOptions({port, listen, playTime, bidTime, botDelay, database, autoStart,
-                       autoStartPlayers, config, statsFile, tickMs});
+                       autoStartPlayers, config, statsFile, tickMs, maxPerAddress, maxConnections,
+                       loginTimeout, idleTimeout, tlsCert, tlsKey});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -86,8 +105,23 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
         !number(botDelay, 0, MaxDelayMs, o.BotDelayMs) ||
         !number(autoStart, -1, MaxDelayMs, o.AutoStartMs) ||
         !number(autoStartPlayers, 1, GameEngine::SeatCount, o.AutoStartPlayers) ||
-        !number(tickMs, 1, MaxDelayMs, o.TickMs))
+        !number(tickMs, 1, MaxDelayMs, o.TickMs) ||
+        !number(maxPerAddress, 1, MaxConnections, o.Connections.MaxPerAddress) ||
+        !number(maxConnections, 1, MaxConnections, o.Connections.MaxConnections))
         return std::nullopt;
+    for (auto [which, target] : {std::pair{&loginTimeout, &o.Connections.LoginTimeoutMs},
+                                 std::pair{&idleTimeout, &o.Connections.IdleTimeoutMs}}) {
+        int64_t seconds = *target / 1000;
+        if (!number(*which, 1, MaxTimeoutSeconds, seconds))
+            return std::nullopt;
+        *target = seconds * 1000;
+    }
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey)) {
+        error = QStringLiteral("--tls-cert and --tls-key go together");
+        return std::nullopt;
+    }
+    line.TlsCertificateFile = parser.value(tlsCert);
+    line.TlsKeyFile = parser.value(tlsKey);
     if (parser.isSet(listen) && !line.Listen.setAddress(parser.value(listen))) {
         error =
             QStringLiteral("--listen needs an IP address, not \"%1\"").arg(parser.value(listen));

@@ -74,36 +74,59 @@ std::optional<UserRecord> UserStore::FindByName(const QString &nickName, QString
     return RecordOf(query);
 }
 
-UserStore::LoginResult UserStore::Login(const QString &nickName, std::string_view password) {
+UserStore::PendingLogin UserStore::PrepareLogin(const QString &nickName) const {
+    PendingLogin pending;
+    pending.NickName = nickName;
     QString stored;
-    auto record = FindByName(nickName, &stored);
-    if (record && !stored.isEmpty()) {
-        if (!PasswordHash::Verify(stored.toStdString(), password))
-            return {LoginOutcome::WrongPassword, {}};
-        return {LoginOutcome::Accepted, *record};
-    }
+    pending.Exists = FindByName(nickName, &stored).has_value();
+    pending.StoredHash = stored.toStdString();
+    return pending;
+}
+
+UserStore::PasswordCheck UserStore::CheckPassword(const PendingLogin &pending,
+                                                  std::string_view password) {
+    if (!pending.StoredHash.empty())
+        return {PasswordHash::Verify(pending.StoredHash, password) ? LoginOutcome::Accepted
+                                                                   : LoginOutcome::WrongPassword,
+                {}};
     if (!PasswordHash::LongEnough(password))
         return {LoginOutcome::PasswordTooShort, {}};
-    const auto hash = PasswordHash::Make(password);
+    auto hash = PasswordHash::Make(password);
     if (!hash)
         return {};
-    QSqlQuery write(QSqlDatabase::database(m_connection, false));
-    // The hash is set only where none is, so that of two first logins racing for one
-    // record only one password wins.
-    write.prepare(record ? QStringLiteral("UPDATE users SET password_hash = ? WHERE nickname = ?"
-                                          " AND IFNULL(password_hash, '') = ''")
-                         : QStringLiteral("INSERT OR IGNORE INTO users (password_hash, nickname)"
-                                          " VALUES (?, ?)"));
-    write.addBindValue(QString::fromStdString(*hash));
-    write.addBindValue(nickName);
-    if (!write.exec())
-        return {};
-    if (write.numRowsAffected() != 1)
-        return {LoginOutcome::WrongPassword, {}};
-    record = FindByName(nickName, &stored);
+    return {LoginOutcome::Accepted, std::move(*hash)};
+}
+
+UserStore::LoginResult UserStore::FinishLogin(const PendingLogin &pending,
+                                              const PasswordCheck &check) {
+    if (check.Outcome != LoginOutcome::Accepted)
+        return {check.Outcome, {}};
+    QString stored;
+    if (!check.NewHash.empty()) {
+        QSqlQuery write(QSqlDatabase::database(m_connection, false));
+        // The hash is set only where none is, so that of two first logins racing for one
+        // record only one password wins.
+        write.prepare(pending.Exists
+                          ? QStringLiteral("UPDATE users SET password_hash = ? WHERE nickname = ?"
+                                           " AND IFNULL(password_hash, '') = ''")
+                          : QStringLiteral("INSERT OR IGNORE INTO users (password_hash, nickname)"
+                                           " VALUES (?, ?)"));
+        write.addBindValue(QString::fromStdString(check.NewHash));
+        write.addBindValue(pending.NickName);
+        if (!write.exec())
+            return {};
+        if (write.numRowsAffected() != 1)
+            return {LoginOutcome::WrongPassword, {}};
+    }
+    const auto record = FindByName(pending.NickName, &stored);
     if (!record)
         return {};
     return {LoginOutcome::Accepted, *record};
+}
+
+UserStore::LoginResult UserStore::Login(const QString &nickName, std::string_view password) {
+    const PendingLogin pending = PrepareLogin(nickName);
+    return FinishLogin(pending, CheckPassword(pending, password));
 }
 
 std::optional<UserRecord> UserStore::Find(int64_t userId) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct UserRecord {
@@ -37,7 +38,28 @@ public:
         UserRecord Record;
     };
 
+    // A login in three steps, so that the password hash (tens of milliseconds and tens of
+    // megabytes) can run off the thread that owns the store: PrepareLogin reads the account,
+    // CheckPassword works on the password on any thread, FinishLogin writes a new account's
+    // hash and answers with the record as it is then.
+    struct PendingLogin {
+        QString NickName;
+        bool Exists = false;
+        // Empty: the account has no password yet (new, or from before accounts).
+        std::string StoredHash;
+    };
+    struct PasswordCheck {
+        LoginOutcome Outcome = LoginOutcome::Failed;
+        // The hash the account takes when it has none yet.
+        std::string NewHash;
+    };
+
     bool IsOpen() const { return m_open; }
+    PendingLogin PrepareLogin(const QString &nickName) const;
+    static PasswordCheck CheckPassword(const PendingLogin &pending, std::string_view password);
+    // Of two first logins racing for one account, the one finished first sets the password;
+    // the other is answered as a wrong password.
+    LoginResult FinishLogin(const PendingLogin &pending, const PasswordCheck &check);
     // Checks the password of an existing account, or creates the account (or gives a
     // hash-less old record its password) when the password is long enough.
     LoginResult Login(const QString &nickName, std::string_view password);
