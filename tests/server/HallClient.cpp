@@ -30,7 +30,9 @@ std::string ModulePacket(int64_t user, uint8_t sub, const std::string &payload) 
     return out + static_cast<char>(sub) + payload;
 }
 
-HallClient::HallClient(quint16 port) {
+HallClient::HallClient(quint16 port, const QHostAddress &from) {
+    if (!from.isNull())
+        m_socket.bind(from);
     m_socket.connectToHost(QHostAddress::LocalHost, port);
     QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { Received(); });
 }

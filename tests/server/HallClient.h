@@ -34,7 +34,8 @@ std::string ModulePacket(int64_t user, uint8_t sub, const std::string &payload =
 
 class HallClient final {
 public:
-    explicit HallClient(quint16 port);
+    // from: the loopback address to connect from (127.0.0.0/8 all loop back); null: any.
+    explicit HallClient(quint16 port, const QHostAddress &from = {});
 
     void Send(const HallProto::HallFrame &frame);
     void SendRaw(const QByteArray &bytes) { m_socket.write(bytes); }
@@ -42,6 +43,11 @@ public:
     // Logs in and waits for the answer; the user id, 0 when refused.
     int64_t Login(const std::string &nickName, const std::string &password = TestPassword);
     void Close() { m_socket.disconnectFromHost(); }
+    // Sends what is queued, then resets the connection.
+    void Abort() {
+        m_socket.flush();
+        m_socket.abort();
+    }
     bool Connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Answer kind 52 with kind 53, as the module does.
     void AnswerChallenges(bool on) { m_answer = on; }

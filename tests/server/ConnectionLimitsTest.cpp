@@ -1,0 +1,183 @@
+// Connection floods against a real server on loopback: places per address and in all, the
+// login deadline, silent connections, and logins whose passwords are checked off the event
+// loop while the table goes on.
+#include "HallClient.h"
+#include "net/GameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+#include <memory>
+
+using namespace HallProto;
+
+namespace {
+
+ServerOptions QuickOptions() {
+    ServerOptions options;
+    options.BotDelayMs = 0;
+    options.TickMs = 5;
+    return options;
+}
+
+QHostAddress Loopback(int last) {
+    return QHostAddress(QStringLiteral("127.0.0.%1").arg(last));
+}
+
+// A connection turned away hears that the server is full before it asks anything, and
+// is closed.
+bool TurnedAway(HallClient &hall) {
+    if (!RunUntil([&] { return !hall.Frames.empty() && !hall.Connected(); }))
+        return false;
+    return hall.Frames.size() == 1 &&
+           hall.Frames[0] == HallFrame{LoginResultFrame{LoginStatus::ServerFull, 0}};
+}
+
+} // namespace
+
+TEST(ConnectionLimits, PlacesAreCountedPerAddressAndInAll) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    ServerOptions options = QuickOptions();
+    options.Connections.MaxConnections = 10;
+    GameServer server(options);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+
+    std::vector<std::unique_ptr<HallClient>> eight;
+    for (int i = 0; i < 8; ++i) {
+        eight.push_back(std::make_unique<HallClient>(server.Port(), Loopback(1)));
+        ASSERT_NE(eight.back()->Login("player-" + std::to_string(i)), 0);
+    }
+    HallClient ninth(server.Port(), Loopback(1));
+    EXPECT_TRUE(TurnedAway(ninth));
+    for (const auto &hall : eight)
+        EXPECT_TRUE(hall->Connected());
+
+    HallClient elsewhere(server.Port(), Loopback(2));
+    EXPECT_NE(elsewhere.Login("elsewhere"), 0) << "the limit is per address";
+    HallClient tenth(server.Port(), Loopback(3));
+    EXPECT_NE(tenth.Login("tenth"), 0);
+    HallClient eleventh(server.Port(), Loopback(4));
+    EXPECT_TRUE(TurnedAway(eleventh)) << "ten in all";
+
+    // A place freed is a place again, for its address and in all, once the server has seen
+    // the close.
+    eight.front()->Close();
+    bool admitted = false;
+    for (int attempt = 0; attempt < 50 && !admitted; ++attempt) {
+        HallClient again(server.Port(), Loopback(1));
+        again.Send(LoginFrame{"player-0", TestPassword});
+        ASSERT_TRUE(RunUntil([&] { return !again.Frames.empty(); }));
+        admitted = std::get<LoginResultFrame>(again.Frames[0]).Status == LoginStatus::Accepted;
+    }
+    EXPECT_TRUE(admitted);
+}
+
+TEST(ConnectionLimits, AConnectionThatDoesNotLogInInTimeIsToldAndClosed) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    constexpr int64_t TimeoutMs = 400;
+    ServerOptions options = QuickOptions();
+    options.Connections.LoginTimeoutMs = TimeoutMs;
+    options.Connections.MaxPerAddress = 1;
+    GameServer server(options);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+
+    QElapsedTimer clock;
+    clock.start();
+    HallClient silent(server.Port());
+    HallClient crowding(server.Port());
+    EXPECT_TRUE(TurnedAway(crowding)) << "the silent connection holds the address's place";
+    ASSERT_TRUE(RunUntil([&] { return !silent.Frames.empty() && !silent.Connected(); }));
+    EXPECT_GE(clock.elapsed(), TimeoutMs - 50);
+    EXPECT_EQ(silent.Frames[0], HallFrame(ErrorFrame{ErrorCode::NotLoggedIn, {}}));
+
+    HallClient next(server.Port());
+    ASSERT_NE(next.Login("punctual"), 0) << "the place was given back";
+    RunUntil([] { return false; }, 3 * TimeoutMs);
+    EXPECT_TRUE(next.Connected()) << "a logged-in connection has no login deadline";
+}
+
+TEST(ConnectionLimits, SilentLoggedInConnectionsAreProbedAndClosed) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    constexpr int64_t IdleMs = 800;
+    ServerOptions options = QuickOptions();
+    options.DelayProbeMs = 100;
+    options.Connections.IdleTimeoutMs = IdleMs;
+    GameServer server(options);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+
+    HallClient lively(server.Port());
+    lively.AnswerChallenges(true);
+    ASSERT_NE(lively.Login("lively"), 0);
+    lively.Send(TableChoiceFrame{0, 0});
+    HallClient stuck(server.Port());
+    ASSERT_NE(stuck.Login("stuck"), 0);
+    stuck.Send(TableChoiceFrame{0, 1});
+    HallClient lobby(server.Port());
+    ASSERT_NE(lobby.Login("lobby"), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RunUntil([&] { return !stuck.Connected() && !lobby.Connected(); }, 20 * IdleMs));
+    EXPECT_GE(clock.elapsed(), IdleMs - 100);
+    const auto packets = stuck.Packets();
+    EXPECT_TRUE(std::any_of(packets.begin(), packets.end(), [](const std::string &packet) {
+        return !packet.empty() && uint8_t(packet[0]) == Protocol::Kind::AuthChallenge;
+    })) << "the stuck hall was asked";
+    EXPECT_TRUE(lively.Connected()) << "answering the probes keeps a hall connected";
+}
+
+// Each password takes tens of milliseconds of a worker; the table goes on meanwhile.
+TEST(ConnectionLimits, PasswordsAreCheckedWhileTheTableGoesOn) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    GameServer server(QuickOptions());
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+
+    HallClient victim(server.Port());
+    const int64_t vic = victim.Login("victim");
+    ASSERT_NE(vic, 0);
+    victim.Send(TableChoiceFrame{3, 1});
+    ASSERT_TRUE(RunUntil([&] { return server.Table(3) && server.Table(3)->SeatOf(vic) == 1; }));
+    HallClient thief(server.Port());
+    ASSERT_TRUE(RunUntil([&] { return thief.Connected(); }));
+    thief.Send(LoginFrame{"victim", "a-wrong-guess"});
+    victim.SendModule(ModulePacket(vic, GameTable::SubTableStateRequest));
+    ASSERT_TRUE(RunUntil([&] { return victim.CountSubKind(GameEngine::SubSnapshot) > 0; }));
+    EXPECT_TRUE(thief.Frames.empty()) << "the victim was served while the guess was checked";
+    ASSERT_TRUE(RunUntil([&] { return !thief.Frames.empty(); }));
+    EXPECT_EQ(thief.Frames[0], HallFrame(LoginResultFrame{LoginStatus::BadPassword, 0}));
+    EXPECT_TRUE(victim.Connected());
+    EXPECT_EQ(server.Table(3)->SeatOf(vic), 1);
+
+    // Two first logins for one new name: the first finished owns it, the other is refused.
+    HallClient first(server.Port());
+    HallClient second(server.Port());
+    ASSERT_TRUE(RunUntil([&] { return first.Connected() && second.Connected(); }));
+    first.Send(LoginFrame{"twin", "password-one"});
+    second.Send(LoginFrame{"twin", "password-two"});
+    ASSERT_TRUE(RunUntil([&] { return !first.Frames.empty() && !second.Frames.empty(); }));
+    ASSERT_TRUE(std::holds_alternative<LoginResultFrame>(first.Frames[0]) &&
+                std::holds_alternative<LoginResultFrame>(second.Frames[0]));
+    const auto one = std::get<LoginResultFrame>(first.Frames[0]);
+    const auto two = std::get<LoginResultFrame>(second.Frames[0]);
+    ASSERT_NE(one.Status == LoginStatus::Accepted, two.Status == LoginStatus::Accepted);
+    const bool firstWon = one.Status == LoginStatus::Accepted;
+    EXPECT_EQ((firstWon ? two : one).Status, LoginStatus::BadPassword);
+    HallClient later(server.Port());
+    EXPECT_EQ(later.Login("twin", firstWon ? "password-one" : "password-two"),
+              (firstWon ? one : two).UserId);
+
+    // A connection gone while its password is checked logs nobody in and creates nothing.
+    HallClient ghost(server.Port());
+    ASSERT_TRUE(RunUntil([&] { return ghost.Connected(); }));
+    ghost.Send(LoginFrame{"ghost", "ghost-password"});
+    ghost.Abort();
+    HallClient owner(server.Port());
+    EXPECT_NE(owner.Login("ghost", "owner-password"), 0);
+}
