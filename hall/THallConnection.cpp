@@ -1,6 +1,7 @@
 #include "hall/THallConnection.h"
 
 #include <QMetaObject>
+#include <QSslConfiguration>
 
 #include <span>
 
@@ -21,7 +22,12 @@ bool FromHall(const HallFrame &frame) {
 
 THallConnection::THallConnection(QObject *parent)
     : QObject(parent) {
-    connect(&m_socket, &QTcpSocket::connected, this, &THallConnection::Connected);
+    connect(&m_socket, &QSslSocket::connected, this, [this] {
+        if (!m_tls)
+            emit Connected();
+    });
+    connect(&m_socket, &QSslSocket::encrypted, this, &THallConnection::Connected);
+    connect(&m_socket, &QSslSocket::sslErrors, this, &THallConnection::Refuse);
     connect(&m_socket, &QTcpSocket::readyRead, this, &THallConnection::Arrived);
     connect(&m_socket, &QTcpSocket::disconnected, this, &THallConnection::Ended);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] {
@@ -35,10 +41,38 @@ THallConnection::~THallConnection() {
     m_socket.disconnect(this);
 }
 
-void THallConnection::Open(const QString &host, uint16_t port) {
+void THallConnection::Open(const QString &host, uint16_t port, bool useTls, const QString &caFile) {
     m_closedReported = false;
     m_broken = false;
-    m_socket.connectToHost(host, port);
+    m_refusal.clear();
+    m_tls = useTls;
+    if (!useTls) {
+        m_socket.connectToHost(host, port);
+        return;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!caFile.isEmpty()) {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(caFile);
+        if (authorities.isEmpty()) {
+            m_refusal = QStringLiteral("the CA file %1 holds no PEM certificate").arg(caFile);
+            QMetaObject::invokeMethod(this, &THallConnection::Ended, Qt::QueuedConnection);
+            return;
+        }
+        tls.setCaCertificates(authorities);
+    }
+    m_socket.setSslConfiguration(tls);
+    m_socket.connectToHostEncrypted(host, port);
+}
+
+// Nothing was sent yet; the handshake ends with the socket's error, and Closed names the
+// certificate's faults instead.
+void THallConnection::Refuse(const QList<QSslError> &errors) {
+    QStringList reasons;
+    for (const QSslError &error : errors)
+        reasons << error.errorString();
+    m_refusal = QStringLiteral("the server's certificate is refused: %1")
+                    .arg(reasons.join(QStringLiteral("; ")));
 }
 
 bool THallConnection::IsOpen() const {
@@ -109,7 +143,8 @@ void THallConnection::Ended() {
         m_reader.Append(m_socket.readAll());
         Pump();
     }
-    const QString reason = m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
+    const QString reason = !m_refusal.isEmpty() ? m_refusal
+                           : m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
                                    m_socket.error() == QAbstractSocket::UnknownSocketError
                                ? QStringLiteral("the server closed the connection")
                                : m_socket.errorString();

@@ -3,13 +3,15 @@
 // frame reader. Frames are handed out from the event loop, never from inside the
 // socket's readyRead, so that a module which opens a nested loop while it handles a
 // packet (a dialog) keeps receiving the packets after it. A frame that is malformed,
-// oversized or that a server never sends closes the connection for good.
+// oversized or that a server never sends closes the connection for good. Over TLS the
+// server's certificate must be trusted (by the system's store, or by the one CA file given)
+// and name the host connected to; otherwise nothing is sent and Closed says why.
 
 #include "protocol/HallFrame.h"
 #include "protocol/HallFrameReader.h"
 
 #include <QObject>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <string>
 
@@ -20,7 +22,8 @@ public:
     explicit THallConnection(QObject *parent = nullptr);
     ~THallConnection() override;
 
-    void Open(const QString &host, uint16_t port);
+    // caFile (PEM): the certificates trusted instead of the system's store.
+    void Open(const QString &host, uint16_t port, bool useTls = false, const QString &caFile = {});
     bool IsOpen() const;
     // Queues one frame; false when the connection is not open.
     bool Send(const HallProto::HallFrame &frame);
@@ -42,8 +45,12 @@ private:
     void Pump();
     void Ended();
     void Break(const QString &reason);
+    void Refuse(const QList<QSslError> &errors);
 
-    QTcpSocket m_socket;
+    QSslSocket m_socket;
+    bool m_tls = false;
+    // Why the connection was given up before it was made (a certificate refused).
+    QString m_refusal;
     HallProto::HallFrameReader m_reader;
     bool m_pumpQueued = false;
     bool m_broken = false;

@@ -59,8 +59,14 @@ std::optional<THallOptions> THallOptions::Parse(const QStringList &arguments, QS
                               "dir");
     const auto transcript = option("transcript", "Write a line per notable event.", "file");
     const auto quitAfter = option("quit-after-ms", "Close the table after this long.", "ms");
+    const auto tls = option("tls", "Connect over TLS; the server's certificate must be trusted "
+                                   "and name the --server address.");
+    const auto caFile = option("ca-file",
+                               "With --tls: trust the certificates of this PEM file instead of "
+                               "the system's store.",
+                               "file");
     parser.addOptions({server, port, nick, password, face, table, seat, watch, module, dataDir,
-                       hands, shots, transcript, quitAfter});
+                       hands, shots, transcript, quitAfter, tls, caFile});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -119,6 +125,12 @@ std::optional<THallOptions> THallOptions::Parse(const QStringList &arguments, QS
     options.Password = parser.value(password);
     if (options.Password.toUtf8().size() > qsizetype(HallProto::PasswordSize)) {
         error = QStringLiteral("--password is longer than %1 bytes").arg(HallProto::PasswordSize);
+        return std::nullopt;
+    }
+    options.UseTls = parser.isSet(tls);
+    options.CaFile = parser.value(caFile);
+    if (!options.CaFile.isEmpty() && !options.UseTls) {
+        error = QStringLiteral("--ca-file needs --tls");
         return std::nullopt;
     }
     options.ModulePath = parser.value(module);

@@ -3,6 +3,7 @@
 //   vestrano-hall --server 127.0.0.1 --port 9527 --nick NAME [--password P] [--face N]
 //                 [--table N] [--seat S|--watch] [--module PATH] [--data-dir DIR]
 //                 [--hands N] [--screenshots DIR] [--transcript FILE] [--quit-after-ms MS]
+//                 [--tls [--ca-file FILE]]
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,10 @@ struct THallOptions {
     uint16_t Port = 9527;
     QString NickName;
     QString Password;
+    // Over TLS the server's certificate is checked against the system's store, or against
+    // the certificates of CaFile (PEM) when it is set.
+    bool UseTls = false;
+    QString CaFile;
     uint16_t Face = 1;
     uint16_t Table = 0;
     // 0..3, or HallProto::WatcherSeat to watch.

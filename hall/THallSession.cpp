@@ -95,7 +95,7 @@ void THallSession::Start() {
     const QString where = QStringLiteral("%1:%2").arg(m_options.Server).arg(m_options.Port);
     m_window->SetStatus(QStringLiteral("Connecting to %1 as %2…").arg(where, m_options.NickName));
     m_window->show();
-    m_connection.Open(m_options.Server, m_options.Port);
+    m_connection.Open(m_options.Server, m_options.Port, m_options.UseTls, m_options.CaFile);
     if (m_options.QuitAfterMs > 0)
         m_quitTimer.start(m_options.QuitAfterMs);
 
@@ -185,7 +185,8 @@ void THallSession::LoginAnswered(const LoginResultFrame &result) {
                                    "nickname needs one of at least 6 characters)")
                         .arg(m_options.NickName));
     case LoginStatus::ServerFull:
-        return Fail(QStringLiteral("the server refused the login of %1: it is full")
+        return Fail(QStringLiteral("the server refused the login of %1: it is full, or has as "
+                                   "many connections from this address as it takes")
                         .arg(m_options.NickName));
     case LoginStatus::NameRefused:
         return Fail(QStringLiteral("the server refused the nickname %1").arg(m_options.NickName));
