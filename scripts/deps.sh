@@ -12,6 +12,10 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev libsdl2-mixer-dev libsimpleini-dev
   # the server's password hashes (Argon2id)
   libsodium-dev
+  # TLS between hall and server: Qt loads its OpenSSL back end (a plugin of libqt6network6)
+  # with libssl3 at run time; the system's certificate store; the openssl command makes the
+  # tests' throwaway certificates
+  libssl3 ca-certificates openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the two Chinese font families the module draws with, plus emoji for the emoticon art

@@ -3,6 +3,7 @@
 // at once (turn time 0), so twenty hands take a minute; the modules must mirror every
 // record without ever losing track of the table, and the records in SQLite must add up.
 
+#include "../support/TestCertificate.h"
 #include "PlayRig.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +208,37 @@ TEST_F(EndToEndTest, AfterThreeTimeOutsTheModulesTrusteeshipPlaysTheSeat) {
     EXPECT_GE(ann[QStringLiteral("trusteeOn")].toInt(), 1);
     EXPECT_GT(ann[QStringLiteral("plays")].toInt(), 0) << "the trusteeship played";
     ExpectInStep(rig, QStringLiteral("ann"));
+}
+
+// The certificate names "localhost" only: a hall that trusts it and connects by that name
+// plays; one without the certificate among its trusted ones, or connecting by another name,
+// gives up before it sends anything and says why.
+TEST_F(EndToEndTest, AHandOverTlsWhileHallsRefuseCertificatesTheyCannotTrust) {
+    const TestCertificate made = TestCertificate::Make(rig.Folder());
+    if (!made.Error.isEmpty())
+        GTEST_SKIP() << made.Error.toStdString();
+    ASSERT_TRUE(rig.StartServer(QuickTable(1) +
+                                QStringList{QStringLiteral("--tls-cert"), made.CertificateFile,
+                                            QStringLiteral("--tls-key"), made.KeyFile}));
+    const QStringList byName{QStringLiteral("--tls"), QStringLiteral("--server"),
+                             QStringLiteral("localhost")};
+    const QStringList trusting{QStringLiteral("--ca-file"), made.CertificateFile};
+    const int untrusting = rig.StartHall(QStringLiteral("stranger"), 1, 1, byName);
+    const int misnamed = rig.StartHall(QStringLiteral("misnamed"), 2, 1,
+                                       QStringList{QStringLiteral("--tls")} + trusting);
+    const int player = rig.StartHall(QStringLiteral("ann"), 0, 1, byName + trusting);
+    EXPECT_FALSE(rig.WaitForHalls(EveningMs)) << "two halls give up";
+
+    ASSERT_EQ(rig.Hands(player).size(), size_t(1))
+        << qPrintable(rig.HallOutput(player)) << qPrintable(rig.Transcript(player));
+    ExpectInStep(rig, QStringLiteral("ann"));
+    const QString untrusted = rig.HallOutput(untrusting);
+    EXPECT_TRUE(untrusted.contains(QStringLiteral("certificate is refused")) &&
+                untrusted.contains(QStringLiteral("self-signed")))
+        << qPrintable(untrusted);
+    const QString wrongName = rig.HallOutput(misnamed);
+    EXPECT_TRUE(wrongName.contains(QStringLiteral("certificate is refused")) &&
+                wrongName.contains(QStringLiteral("host name")))
+        << qPrintable(wrongName);
+    EXPECT_TRUE(rig.UserStats(QStringLiteral("stranger")).isEmpty()) << "it never logged in";
 }
