@@ -86,6 +86,19 @@ TEST(HallOptions, MistakesAreNamed) {
     }
 }
 
+TEST(HallOptions, TlsIsChosenAndItsCaFileNeedsIt) {
+    QString error;
+    const auto plain = Parse({"--nick", "a"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->UseTls) << "plaintext stays the default";
+    const auto tls = Parse({"--nick", "a", "--tls", "--ca-file", "/ca.pem"}, error);
+    ASSERT_TRUE(tls) << error.toStdString();
+    EXPECT_TRUE(tls->UseTls);
+    EXPECT_EQ(tls->CaFile, "/ca.pem");
+    EXPECT_FALSE(Parse({"--nick", "a", "--ca-file", "/ca.pem"}, error));
+    EXPECT_EQ(error, "--ca-file needs --tls");
+}
+
 TEST(HallWordFilter, TheShippedListCatchesWordsThroughDisguises) {
     TWordFilter filter;
     ASSERT_TRUE(filter.Load(TWordFilter::BuiltInList));

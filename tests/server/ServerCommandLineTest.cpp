@@ -87,3 +87,32 @@ TEST(ServerCommandLine, MistakesAreRefusedWithOneLine) {
         EXPECT_EQ(error, message);
     }
 }
+
+TEST(ServerCommandLine, ConnectionLimitsInSecondsAndTlsFilesAsAPair) {
+    QString error;
+    const auto line =
+        Parse({"--max-per-address", "3", "--max-connections", "50", "--login-timeout", "5",
+               "--idle-timeout", "60", "--tls-cert", "/c.pem", "--tls-key", "/k.pem"},
+              error);
+    ASSERT_TRUE(line) << error.toStdString();
+    EXPECT_EQ(line->Options.Connections.MaxPerAddress, 3);
+    EXPECT_EQ(line->Options.Connections.MaxConnections, 50);
+    EXPECT_EQ(line->Options.Connections.LoginTimeoutMs, 5000);
+    EXPECT_EQ(line->Options.Connections.IdleTimeoutMs, 60'000);
+    EXPECT_EQ(line->TlsCertificateFile, "/c.pem");
+    EXPECT_EQ(line->TlsKeyFile, "/k.pem");
+
+    const auto defaults = Parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->Options.Connections.MaxPerAddress, 8);
+    EXPECT_EQ(defaults->Options.Connections.MaxConnections, 2000);
+    EXPECT_EQ(defaults->Options.Connections.LoginTimeoutMs, 10'000);
+    EXPECT_TRUE(defaults->TlsCertificateFile.isEmpty());
+
+    EXPECT_FALSE(Parse({"--max-per-address", "0"}, error));
+    EXPECT_EQ(error, "--max-per-address needs a number from 1 to 1000000, not \"0\"");
+    EXPECT_FALSE(Parse({"--login-timeout", "0"}, error));
+    EXPECT_EQ(error, "--login-timeout needs a number from 1 to 86400, not \"0\"");
+    EXPECT_FALSE(Parse({"--tls-key", "/k.pem"}, error));
+    EXPECT_EQ(error, "--tls-cert and --tls-key go together");
+}
