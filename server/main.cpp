@@ -1,6 +1,6 @@
 // vestrano-server: tables of four seats, the room and game protocol, bots and records.
-// Exit status: 0 after a normal end, 1 when the settings file cannot be read or the port
-// cannot be listened on, 2 for a mistake on the command line.
+// Exit status: 0 after a normal end, 1 when the settings file or the database cannot be read
+// or the port cannot be listened on, 2 for a mistake on the command line.
 
 #include "net/GameServer.h"
 #include "net/ServerCommandLine.h"
@@ -24,6 +24,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     GameServer server(line->Options);
+    if (!server.Users().IsOpen()) {
+        std::fprintf(stderr, "vestrano-server: cannot open the database: %s\n",
+                     qPrintable(server.Users().OpenError()));
+        return 1;
+    }
     if (!server.Listen(line->Listen, line->Port)) {
         std::fprintf(stderr, "vestrano-server: cannot listen on %s:%u\n",
                      qPrintable(line->Listen.toString()), unsigned(line->Port));

@@ -1,5 +1,7 @@
 #include "ServerCommandLine.h"
 
+#include "store/DatabaseLocation.h"
+
 #include <QCommandLineParser>
 
 #include <type_traits>
@@ -8,6 +10,7 @@ namespace {
 
 constexpr int64_t MaxTurnSeconds = 3600;
 constexpr int64_t MaxDelayMs = 3'600'000;
+constexpr int64_t MaxTables = 1000;
 
 } // namespace
 
@@ -27,8 +30,12 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
         option("bid-time", "Seconds per turn in the bidding (default 15).", "seconds");
     const auto botDelay =
         option("bot-delay", "Bots' thinking delay in milliseconds (default 800).", "ms");
-    const auto database =
-        option("database", "SQLite file of the users' records (default users.sqlite).", "file");
+    const auto tables = option("tables", "Number of tables, 1 to 1000 (default 16).", "count");
+    const auto database = option("database",
+                                 "The users' records: an SQLite file (default users.sqlite), or "
+                                 "a PostgreSQL database as \"postgresql://USER[:PASSWORD]@[HOST]"
+                                 "[:PORT]/DBNAME[?host=SOCKET_DIR]\".",
+                                 "file|url");
     const auto autoStart = option("auto-start",
                                   "Deal the next hand this many milliseconds after the last, "
                                   "without waiting for ready (unattended play); -1 waits.",
@@ -47,7 +54,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
                                   "file");
     const auto tickMs =
         option("tick-ms", "Milliseconds between clock and bot steps (default 100).", "ms");
-    parser.addOptions({port, listen, playTime, bidTime, botDelay, database, autoStart,
+    parser.addOptions({port, listen, playTime, bidTime, botDelay, tables, database, autoStart,
                        autoStartPlayers, config, statsFile, tickMs});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -84,6 +91,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
         !number(playTime, 0, MaxTurnSeconds, o.Game.PlayTime) ||
         !number(bidTime, 0, MaxTurnSeconds, o.Game.BidTime) ||
         !number(botDelay, 0, MaxDelayMs, o.BotDelayMs) ||
+        !number(tables, 1, MaxTables, o.TableCount) ||
         !number(autoStart, -1, MaxDelayMs, o.AutoStartMs) ||
         !number(autoStartPlayers, 1, GameEngine::SeatCount, o.AutoStartPlayers) ||
         !number(tickMs, 1, MaxDelayMs, o.TickMs))
@@ -93,8 +101,13 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
             QStringLiteral("--listen needs an IP address, not \"%1\"").arg(parser.value(listen));
         return std::nullopt;
     }
-    if (parser.isSet(database))
+    if (parser.isSet(database)) {
+        if (!DatabaseLocation::Parse(parser.value(database), error)) {
+            error = QStringLiteral("--database: %1").arg(error);
+            return std::nullopt;
+        }
         o.DatabasePath = parser.value(database);
+    }
     o.StatsPath = parser.value(statsFile);
     line.ConfigFile = parser.value(config);
     return line;

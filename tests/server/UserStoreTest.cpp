@@ -32,9 +32,9 @@ TEST(UserStore, RecordsSurviveReopeningTheFile) {
         ASSERT_TRUE(store.IsOpen());
         alice = Login(store, QStringLiteral("alice"))->UserId;
         EXPECT_NE(Login(store, QStringLiteral("bob"))->UserId, alice);
-        EXPECT_TRUE(store.AddHandResult(alice, 18, 1800));
-        EXPECT_TRUE(store.AddHandResult(alice, -6, -600));
-        EXPECT_TRUE(store.AddHandResult(alice, 0, 0));
+        EXPECT_TRUE(store.Settle({{alice, 18, 1800}}));
+        EXPECT_TRUE(store.Settle({{alice, -6, -600}}));
+        EXPECT_TRUE(store.Settle({{alice, 0, 0}}));
         EXPECT_TRUE(store.AddEscape(alice));
     }
     UserStore store(path);
@@ -52,7 +52,7 @@ TEST(UserStore, RecordsSurviveReopeningTheFile) {
 TEST(UserStore, UnknownUsersAreNotUpdated) {
     UserStore store(QStringLiteral(":memory:"));
     ASSERT_TRUE(store.IsOpen());
-    EXPECT_FALSE(store.AddHandResult(99, 1, 1));
+    EXPECT_FALSE(store.Settle({{99, 1, 1}}));
     EXPECT_FALSE(store.AddEscape(99));
     EXPECT_FALSE(store.Find(99));
     const auto created = Login(store, QStringLiteral("明"));
