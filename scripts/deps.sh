@@ -12,6 +12,9 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev libsdl2-mixer-dev libsimpleini-dev
   # the server's password hashes (Argon2id)
   libsodium-dev
+  # records shared by several servers: Qt SQL's PostgreSQL driver, and the PostgreSQL
+  # server that the tests start a throwaway cluster of
+  libqt6sql6-psql postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the two Chinese font families the module draws with, plus emoji for the emoticon art

@@ -75,8 +75,10 @@ bool StoreSchema::Upgrade(QSqlDatabase &db, bool postgres, QString &error) {
     if (!steps.Run(postgres ? "BEGIN" : "BEGIN IMMEDIATE"))
         return false;
     const auto upgrade = [&] {
+        // The notices of tables that already exist are no news.
         if (postgres &&
-            !steps.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(UpgradeLockKey)))
+            !(steps.Run("SET LOCAL client_min_messages = warning") &&
+              steps.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(UpgradeLockKey))))
             return false;
         if (!steps.Run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))
             return false;
