@@ -10,18 +10,19 @@ function(vestrano_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# vestrano_test(area SOURCES ... LIBS ... [QT] [LEAKS])
-# One GoogleTest executable per area, registered with ctest as one test.
+# vestrano_test(area SOURCES ... LIBS ... [QT] [LEAKS] [WRAPPER command])
+# One GoogleTest executable per area, registered with ctest as one test (run through the
+# WRAPPER command when given, which takes the executable as its last argument).
 # QT runs it on the offscreen platform. Leak checking is on only with LEAKS:
 # Qt, fontconfig and the X/GL stacks keep process-lifetime allocations that
 # LeakSanitizer reports as leaks, which would drown real ones.
 function(vestrano_test area)
-  cmake_parse_arguments(ARG "QT;LEAKS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;LEAKS" "WRAPPER" "SOURCES;LIBS" ${ARGN})
   set(exe test_${area})
   add_executable(${exe} ${ARG_SOURCES})
   target_include_directories(${exe} PRIVATE ${VESTRANO_MODULE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${area} COMMAND ${exe})
+  add_test(NAME ${area} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${exe}>)
   set(env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ARG_LEAKS)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1")

@@ -16,6 +16,9 @@ packages=(
   # with libssl3 at run time; the system's certificate store; the openssl command makes the
   # tests' throwaway certificates
   libssl3 ca-certificates openssl
+  # records shared by several servers: Qt SQL's PostgreSQL driver, and the PostgreSQL
+  # server that the tests start a throwaway cluster of
+  libqt6sql6-psql postgresql
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the two Chinese font families the module draws with, plus emoji for the emoticon art

@@ -1,6 +1,6 @@
 // vestrano-server: tables of four seats, the room and game protocol, bots and records.
-// Exit status: 0 after a normal end, 1 when the settings file, the TLS certificate or key
-// cannot be read or the port cannot be listened on, 2 for a mistake on the command line.
+// Exit status: 0 after a normal end, 1 when the settings file, the database, the TLS certificate
+// or key cannot be read or the port cannot be listened on, 2 for a mistake on the command line.
 
 #include "net/GameServer.h"
 #include "net/ServerCommandLine.h"
@@ -43,6 +43,11 @@ int main(int argc, char **argv) {
                      maxConnections);
     }
     GameServer server(line->Options);
+    if (!server.Users().IsOpen()) {
+        std::fprintf(stderr, "vestrano-server: cannot open the database: %s\n",
+                     qPrintable(server.Users().OpenError()));
+        return 1;
+    }
     if (!server.Listen(line->Listen, line->Port)) {
         std::fprintf(stderr, "vestrano-server: cannot listen on %s:%u\n",
                      qPrintable(line->Listen.toString()), unsigned(line->Port));

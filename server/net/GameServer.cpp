@@ -3,6 +3,7 @@
 #include "plugin/ProtocolNumbers.h"
 #include "store/NickNameRule.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -559,9 +560,8 @@ void GameServer::FreeDroppedSeats(int table) {
 
 bool GameServer::IsBanned(int table, int64_t userId) const {
     const auto atTable = m_tableBans.find({table, userId});
-    const auto anywhere = m_serverBans.find(userId);
     return (atTable != m_tableBans.end() && Now() < atTable->second) ||
-           (anywhere != m_serverBans.end() && Now() < anywhere->second);
+           QDateTime::currentMSecsSinceEpoch() < m_users.BannedUntil(userId);
 }
 
 // Kicked users go at once. An expelled player's module stays through a running hand, so
@@ -584,8 +584,10 @@ void GameServer::RemoveUsers(int table) {
         } else if (removal.KickType == 0) {
             m_tableBans[{table, removal.UserId}] = Now() + KickBanMs;
         } else {
-            m_serverBans[removal.UserId] =
-                removal.KickType == 1 ? Now() + DayBanMs : std::numeric_limits<int64_t>::max();
+            // Bans from the server hold on every server sharing its database.
+            m_users.Ban(removal.UserId, removal.KickType == 1
+                                            ? QDateTime::currentMSecsSinceEpoch() + DayBanMs
+                                            : std::numeric_limits<int64_t>::max());
         }
         CountEscape(table, removal.UserId);
         room.Leave(removal.UserId);
@@ -620,6 +622,7 @@ void GameServer::RecordFinishedHand(int table) {
     const GameOptions &options = m_options.Game;
     TableRoom &room = *m_rooms[table];
     std::vector<RoomPackets::SettlementEntry> entries;
+    std::vector<UserStore::Settlement> changes;
     m_stats.HandFinished();
     for (int seat = 0; seat < GameEngine::SeatCount; ++seat) {
         const auto &result = game.LastResult()[static_cast<size_t>(seat)];
@@ -629,19 +632,24 @@ void GameServer::RecordFinishedHand(int table) {
         entry.ScoreChange = result.Value1 * options.ResultScale1;
         entry.BeanChange = result.Value2 * options.ResultScale2;
         if (!robot) {
-            m_users.AddHandResult(result.UserId, entry.ScoreChange, entry.BeanChange);
+            changes.push_back({result.UserId, entry.ScoreChange, entry.BeanChange});
             m_stats.HandPlayed(result.UserId, entry.ScoreChange, entry.BeanChange);
         }
         if (const auto *member = room.Find(entry.UserId)) {
             entry.NewScore = member->Score + entry.ScoreChange;
             entry.NewBeans = member->Beans + entry.BeanChange;
-        } else if (const auto record = m_users.Find(entry.UserId)) {
-            // A player who dropped out and is not back yet: the stored totals already
-            // hold this hand.
-            entry.NewScore = record->Score;
-            entry.NewBeans = record->Beans;
         }
         entries.push_back(entry);
+    }
+    // The stored totals also hold what the users won on other servers sharing the database.
+    if (const auto totals = m_users.Settle(changes)) {
+        size_t next = 0;
+        for (auto &entry : entries)
+            if (next < changes.size() && entry.UserId == changes[next].UserId) {
+                entry.NewScore = (*totals)[next].Score;
+                entry.NewBeans = (*totals)[next].Beans;
+                ++next;
+            }
     }
     room.HandFinished(entries);
     FreeDroppedSeats(table);

@@ -176,9 +176,8 @@ private:
     std::map<int, std::unique_ptr<TableRoom>> m_rooms;
     std::map<int, int> m_recordedHands;
     ServerStats m_stats;
-    // Ban end times: per table and user, and server-wide per user.
+    // Ban end times per table and user; bans from the whole server are in the database.
     std::map<std::pair<int, int64_t>, int64_t> m_tableBans;
-    std::map<int64_t, int64_t> m_serverBans;
     std::map<int, std::vector<TableRoom::Removal>> m_deferredRemovals;
     int64_t m_nextAnnouncementAt = 0;
     size_t m_nextAnnouncement = 0;

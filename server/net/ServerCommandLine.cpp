@@ -1,5 +1,7 @@
 #include "ServerCommandLine.h"
 
+#include "store/DatabaseLocation.h"
+
 #include <QCommandLineParser>
 
 #include <type_traits>
@@ -10,6 +12,7 @@ constexpr int64_t MaxTurnSeconds = 3600;
 constexpr int64_t MaxDelayMs = 3'600'000;
 constexpr int64_t MaxConnections = 1'000'000;
 constexpr int64_t MaxTimeoutSeconds = 86'400;
+constexpr int64_t MaxTables = 1000;
 
 } // namespace
 
@@ -29,8 +32,12 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
         option("bid-time", "Seconds per turn in the bidding (default 15).", "seconds");
     const auto botDelay =
         option("bot-delay", "Bots' thinking delay in milliseconds (default 800).", "ms");
-    const auto database =
-        option("database", "SQLite file of the users' records (default users.sqlite).", "file");
+    const auto tables = option("tables", "Number of tables, 1 to 1000 (default 16).", "count");
+    const auto database = option("database",
+                                 "The users' records: an SQLite file (default users.sqlite), or "
+                                 "a PostgreSQL database as \"postgresql://USER[:PASSWORD]@[HOST]"
+                                 "[:PORT]/DBNAME[?host=SOCKET_DIR]\".",
+                                 "file|url");
     const auto autoStart = option("auto-start",
                                   "Deal the next hand this many milliseconds after the last, "
                                   "without waiting for ready (unattended play); -1 waits.",
@@ -65,7 +72,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
                                 "first; needs --tls-key.",
                                 "file");
     const auto tlsKey = option("tls-key", "The PEM private key of --tls-cert.", "file");
-    parser.addOptions({port, listen, playTime, bidTime, botDelay, database, autoStart,
+    parser.addOptions({port, listen, playTime, bidTime, botDelay, tables, database, autoStart,
                        autoStartPlayers, config, statsFile, tickMs, maxPerAddress, maxConnections,
                        loginTimeout, idleTimeout, tlsCert, tlsKey});
     if (!parser.parse(arguments)) {
@@ -103,6 +110,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
         !number(playTime, 0, MaxTurnSeconds, o.Game.PlayTime) ||
         !number(bidTime, 0, MaxTurnSeconds, o.Game.BidTime) ||
         !number(botDelay, 0, MaxDelayMs, o.BotDelayMs) ||
+        !number(tables, 1, MaxTables, o.TableCount) ||
         !number(autoStart, -1, MaxDelayMs, o.AutoStartMs) ||
         !number(autoStartPlayers, 1, GameEngine::SeatCount, o.AutoStartPlayers) ||
         !number(tickMs, 1, MaxDelayMs, o.TickMs) ||
@@ -127,8 +135,13 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const QStringList &arg
             QStringLiteral("--listen needs an IP address, not \"%1\"").arg(parser.value(listen));
         return std::nullopt;
     }
-    if (parser.isSet(database))
+    if (parser.isSet(database)) {
+        if (!DatabaseLocation::Parse(parser.value(database), error)) {
+            error = QStringLiteral("--database: %1").arg(error);
+            return std::nullopt;
+        }
         o.DatabasePath = parser.value(database);
+    }
     o.StatsPath = parser.value(statsFile);
     line.ConfigFile = parser.value(config);
     return line;

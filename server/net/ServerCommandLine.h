@@ -1,7 +1,7 @@
 #pragma once
 // The server's command line:
 //   vestrano-server [--listen ADDRESS] [--port N] [--play-time S] [--bid-time S]
-//                   [--bot-delay MS] [--database FILE] [--auto-start MS]
+//                   [--bot-delay MS] [--tables N] [--database FILE|URL] [--auto-start MS]
 //                   [--auto-start-players N] [--config FILE] [--stats-file FILE] [--tick-ms MS]
 //                   [--max-per-address N] [--max-connections N] [--login-timeout S]
 //                   [--idle-timeout S] [--tls-cert FILE --tls-key FILE]

@@ -1,12 +1,17 @@
 #include "UserStore.h"
 
+#include "DatabaseLocation.h"
 #include "PasswordHash.h"
+#include "StoreSchema.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace {
 
@@ -30,33 +35,27 @@ UserRecord RecordOf(const QSqlQuery &query) {
 } // namespace
 
 // Each store has its own named connection, so several stores (tests) can be open at once.
-UserStore::UserStore(const QString &path) {
+UserStore::UserStore(const QString &location) {
     static std::atomic<int> counter = 0;
     m_connection = QStringLiteral("users-%1").arg(counter++);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(path);
-    m_open = db.open() &&
-             QSqlQuery(db).exec(QStringLiteral(
-                 "CREATE TABLE IF NOT EXISTS users ("
-                 "id INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT UNIQUE NOT NULL,"
-                 "score INTEGER NOT NULL DEFAULT 0, beans INTEGER NOT NULL DEFAULT 0,"
-                 "gold INTEGER NOT NULL DEFAULT 0, wins INTEGER NOT NULL DEFAULT 0,"
-                 "losses INTEGER NOT NULL DEFAULT 0, draws INTEGER NOT NULL DEFAULT 0,"
-                 "escapes INTEGER NOT NULL DEFAULT 0, password_hash TEXT)")) &&
-             Migrate();
-}
-
-// Files from before accounts lack the hash column; their records keep a NULL hash until
-// their next login.
-bool UserStore::Migrate() {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery columns(db);
-    if (!columns.exec(QStringLiteral("PRAGMA table_info(users)")))
-        return false;
-    while (columns.next())
-        if (columns.value(1).toString() == QStringLiteral("password_hash"))
-            return true;
-    return QSqlQuery(db).exec(QStringLiteral("ALTER TABLE users ADD COLUMN password_hash TEXT"));
+    const auto where = DatabaseLocation::Parse(location, m_openError);
+    if (!where)
+        return;
+    const bool postgres = where->Driver == DatabaseLocation::Kind::PostgreSQL;
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(where->Name);
+    if (postgres) {
+        db.setHostName(where->Host);
+        db.setPort(where->Port);
+        db.setUserName(where->User);
+        db.setPassword(where->Password);
+    }
+    if (!db.open()) {
+        m_openError = db.lastError().text();
+        return;
+    }
+    m_open = StoreSchema::Upgrade(db, postgres, m_openError);
 }
 
 UserStore::~UserStore() {
@@ -105,12 +104,12 @@ UserStore::LoginResult UserStore::FinishLogin(const PendingLogin &pending,
     if (!check.NewHash.empty()) {
         QSqlQuery write(QSqlDatabase::database(m_connection, false));
         // The hash is set only where none is, so that of two first logins racing for one
-        // record only one password wins.
+        // nickname (on one server or two) only one password wins.
         write.prepare(pending.Exists
                           ? QStringLiteral("UPDATE users SET password_hash = ? WHERE nickname = ?"
-                                           " AND IFNULL(password_hash, '') = ''")
-                          : QStringLiteral("INSERT OR IGNORE INTO users (password_hash, nickname)"
-                                           " VALUES (?, ?)"));
+                                           " AND COALESCE(password_hash, '') = ''")
+                          : QStringLiteral("INSERT INTO users (password_hash, nickname)"
+                                           " VALUES (?, ?) ON CONFLICT (nickname) DO NOTHING"));
         write.addBindValue(QString::fromStdString(check.NewHash));
         write.addBindValue(pending.NickName);
         if (!write.exec())
@@ -125,8 +124,16 @@ UserStore::LoginResult UserStore::FinishLogin(const PendingLogin &pending,
 }
 
 UserStore::LoginResult UserStore::Login(const QString &nickName, std::string_view password) {
-    const PendingLogin pending = PrepareLogin(nickName);
-    return FinishLogin(pending, CheckPassword(pending, password));
+    // A first login that lost the race for a new account is checked once more, against the
+    // password that won.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const PendingLogin pending = PrepareLogin(nickName);
+        const PasswordCheck check = CheckPassword(pending, password);
+        const LoginResult result = FinishLogin(pending, check);
+        if (result.Outcome != LoginOutcome::WrongPassword || check.NewHash.empty())
+            return result;
+    }
+    return {LoginOutcome::WrongPassword, {}};
 }
 
 std::optional<UserRecord> UserStore::Find(int64_t userId) const {
@@ -138,18 +145,44 @@ std::optional<UserRecord> UserStore::Find(int64_t userId) const {
     return RecordOf(query);
 }
 
-bool UserStore::AddHandResult(int64_t userId, int64_t score, int64_t beans) {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE users SET score = score + ?, beans = beans + ?,"
-                                 " wins = wins + ?, losses = losses + ?, draws = draws + ?"
-                                 " WHERE id = ?"));
-    query.addBindValue(static_cast<qlonglong>(score));
-    query.addBindValue(static_cast<qlonglong>(beans));
-    query.addBindValue(score > 0 ? 1 : 0);
-    query.addBindValue(score < 0 ? 1 : 0);
-    query.addBindValue(score == 0 ? 1 : 0);
-    query.addBindValue(static_cast<qlonglong>(userId));
-    return query.exec() && query.numRowsAffected() == 1;
+// The rows are locked in the order of their ids, so that two servers settling hands of the
+// same users cannot deadlock.
+std::optional<std::vector<UserStore::Totals>>
+UserStore::Settle(const std::vector<Settlement> &changes) {
+    if (changes.empty())
+        return std::vector<Totals>{};
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    std::vector<size_t> order(changes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::ranges::sort(order, {}, [&](size_t i) { return changes[i].UserId; });
+    std::vector<Totals> totals(changes.size());
+    if (!db.transaction())
+        return std::nullopt;
+    for (const size_t i : order) {
+        const Settlement &change = changes[i];
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE users SET score = score + ?, beans = beans + ?,"
+                                     " wins = wins + ?, losses = losses + ?, draws = draws + ?"
+                                     " WHERE id = ? RETURNING score, beans"));
+        query.addBindValue(static_cast<qlonglong>(change.Score));
+        query.addBindValue(static_cast<qlonglong>(change.Beans));
+        query.addBindValue(change.Score > 0 ? 1 : 0);
+        query.addBindValue(change.Score < 0 ? 1 : 0);
+        query.addBindValue(change.Score == 0 ? 1 : 0);
+        query.addBindValue(static_cast<qlonglong>(change.UserId));
+        if (!query.exec() || !query.next()) {
+            query.finish();
+            db.rollback();
+            return std::nullopt;
+        }
+        totals[i] = {query.value(0).toLongLong(), query.value(1).toLongLong()};
+        query.finish();
+    }
+    if (!db.commit()) {
+        db.rollback();
+        return std::nullopt;
+    }
+    return totals;
 }
 
 bool UserStore::AddEscape(int64_t userId) {
@@ -157,4 +190,24 @@ bool UserStore::AddEscape(int64_t userId) {
     query.prepare(QStringLiteral("UPDATE users SET escapes = escapes + 1 WHERE id = ?"));
     query.addBindValue(static_cast<qlonglong>(userId));
     return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool UserStore::Ban(int64_t userId, int64_t untilMs) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT INTO bans (user_id, until_ms) VALUES (?, ?)"
+                                 " ON CONFLICT (user_id) DO UPDATE SET until_ms = CASE"
+                                 " WHEN excluded.until_ms > bans.until_ms THEN excluded.until_ms"
+                                 " ELSE bans.until_ms END"));
+    query.addBindValue(static_cast<qlonglong>(userId));
+    query.addBindValue(static_cast<qlonglong>(untilMs));
+    return query.exec();
+}
+
+int64_t UserStore::BannedUntil(int64_t userId) const {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT until_ms FROM bans WHERE user_id = ?"));
+    query.addBindValue(static_cast<qlonglong>(userId));
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
 }

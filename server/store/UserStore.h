@@ -1,8 +1,11 @@
 #pragma once
-// The users' records in an SQLite file through Qt SQL, so that scores survive restarts.
-// A nickname is an account: the first login creates the record with a fresh id and the
-// hash of its password; later logins must give that password. Records of files from before
-// accounts have no hash and take the password of their next login.
+// The users' records through Qt SQL, so that scores survive restarts: an SQLite file for one
+// machine, or a PostgreSQL database that several servers share (DatabaseLocation). Every
+// change is made in the database (score = score + change), never by writing back a total
+// read earlier, so servers sharing a database lose nothing. A nickname is an account: the first
+// login creates the record with a fresh id and the hash of its password; later logins must give
+// that password. Records of files from before accounts have no hash and take the password of their
+// next login.
 
 #include <QString>
 
@@ -10,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct UserRecord {
     int64_t UserId = 0;
@@ -25,8 +29,8 @@ struct UserRecord {
 
 class UserStore final {
 public:
-    // path ":memory:" keeps the records in memory (tests).
-    explicit UserStore(const QString &path);
+    // A DatabaseLocation's text; ":memory:" keeps the records in memory (tests).
+    explicit UserStore(const QString &location);
     ~UserStore();
     UserStore(const UserStore &) = delete;
     UserStore &operator=(const UserStore &) = delete;
@@ -38,6 +42,20 @@ public:
         UserRecord Record;
     };
 
+    struct Settlement {
+        int64_t UserId = 0;
+        int64_t Score = 0;
+        int64_t Beans = 0;
+    };
+    struct Totals {
+        int64_t Score = 0;
+        int64_t Beans = 0;
+        bool operator==(const Totals &) const = default;
+    };
+
+    bool IsOpen() const { return m_open; }
+    // Why the database could not be opened.
+    const QString &OpenError() const { return m_openError; }
     // A login in three steps, so that the password hash (tens of milliseconds and tens of
     // megabytes) can run off the thread that owns the store: PrepareLogin reads the account,
     // CheckPassword works on the password on any thread, FinishLogin writes a new account's
@@ -54,7 +72,6 @@ public:
         std::string NewHash;
     };
 
-    bool IsOpen() const { return m_open; }
     PendingLogin PrepareLogin(const QString &nickName) const;
     static PasswordCheck CheckPassword(const PendingLogin &pending, std::string_view password);
     // Of two first logins racing for one account, the one finished first sets the password;
@@ -64,14 +81,21 @@ public:
     // hash-less old record its password) when the password is long enough.
     LoginResult Login(const QString &nickName, std::string_view password);
     std::optional<UserRecord> Find(int64_t userId) const;
-    // Adds one hand's changes: a positive score change is a win, negative a loss, 0 a draw.
-    bool AddHandResult(int64_t userId, int64_t score, int64_t beans);
+    // Adds one hand's changes in one transaction: a positive score change is a win, negative
+    // a loss, 0 a draw. The new totals in the order given, or nothing (and nothing changed)
+    // when a user is unknown or the database fails.
+    std::optional<std::vector<Totals>> Settle(const std::vector<Settlement> &changes);
     bool AddEscape(int64_t userId);
+    // Server-wide bans, seen by every server on the database; times are milliseconds since
+    // the epoch. A shorter ban never shortens a longer one.
+    bool Ban(int64_t userId, int64_t untilMs);
+    // 0 when the user was never banned.
+    int64_t BannedUntil(int64_t userId) const;
 
 private:
     std::optional<UserRecord> FindByName(const QString &nickName, QString *hash) const;
-    bool Migrate();
 
     QString m_connection;
     bool m_open = false;
+    QString m_openError;
 };

@@ -36,7 +36,9 @@ TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
                              "--stats-file",
                              "/s.json",
                              "--tick-ms",
-                             "20"},
+                             "20",
+                             "--tables",
+                             "1000"},
                             error);
     ASSERT_TRUE(line) << error.toStdString();
     EXPECT_EQ(line->Listen, QHostAddress(QHostAddress::LocalHostIPv6));
@@ -50,6 +52,7 @@ TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
     EXPECT_EQ(line->ConfigFile, "/c.ini");
     EXPECT_EQ(line->Options.StatsPath, "/s.json");
     EXPECT_EQ(line->Options.TickMs, 20);
+    EXPECT_EQ(line->Options.TableCount, 1000);
 
     const auto defaults = Parse({}, error);
     ASSERT_TRUE(defaults);
@@ -60,6 +63,7 @@ TEST(ServerCommandLine, TheWholeCommandLineAndItsDefaults) {
     EXPECT_EQ(defaults->Options.BotDelayMs, 800);
     EXPECT_EQ(defaults->Options.DatabasePath, "users.sqlite");
     EXPECT_EQ(defaults->Options.AutoStartMs, -1);
+    EXPECT_EQ(defaults->Options.TableCount, 16);
     EXPECT_TRUE(defaults->ConfigFile.isEmpty());
 }
 
@@ -75,6 +79,8 @@ TEST(ServerCommandLine, MistakesAreRefusedWithOneLine) {
         {{"--auto-start", "-2"}, "--auto-start needs a number from -1 to 3600000, not \"-2\""},
         {{"--auto-start-players", "5"},
          "--auto-start-players needs a number from 1 to 4, not \"5\""},
+        {{"--tables", "0"}, "--tables needs a number from 1 to 1000, not \"0\""},
+        {{"--tables", "1001"}, "--tables needs a number from 1 to 1000, not \"1001\""},
         {{"--tick-ms", ""}, "--tick-ms needs a number from 1 to 3600000, not \"\""},
         {{"--listen", "localhost:1"}, "--listen needs an IP address, not \"localhost:1\""},
         {{"--colour"}, "Unknown option 'colour'."},

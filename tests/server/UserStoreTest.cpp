@@ -1,5 +1,6 @@
 #include "store/UserStore.h"
 #include "HallClient.h"
+#include "store/DatabaseLocation.h"
 #include "store/NickNameRule.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ TEST(UserStore, RecordsSurviveReopeningTheFile) {
         ASSERT_TRUE(store.IsOpen());
         alice = Login(store, QStringLiteral("alice"))->UserId;
         EXPECT_NE(Login(store, QStringLiteral("bob"))->UserId, alice);
-        EXPECT_TRUE(store.AddHandResult(alice, 18, 1800));
-        EXPECT_TRUE(store.AddHandResult(alice, -6, -600));
-        EXPECT_TRUE(store.AddHandResult(alice, 0, 0));
+        EXPECT_TRUE(store.Settle({{alice, 18, 1800}}));
+        EXPECT_TRUE(store.Settle({{alice, -6, -600}}));
+        EXPECT_TRUE(store.Settle({{alice, 0, 0}}));
         EXPECT_TRUE(store.AddEscape(alice));
     }
     UserStore store(path);
@@ -52,7 +53,7 @@ TEST(UserStore, RecordsSurviveReopeningTheFile) {
 TEST(UserStore, UnknownUsersAreNotUpdated) {
     UserStore store(QStringLiteral(":memory:"));
     ASSERT_TRUE(store.IsOpen());
-    EXPECT_FALSE(store.AddHandResult(99, 1, 1));
+    EXPECT_FALSE(store.Settle({{99, 1, 1}}));
     EXPECT_FALSE(store.AddEscape(99));
     EXPECT_FALSE(store.Find(99));
     const auto created = Login(store, QStringLiteral("明"));
@@ -129,4 +130,39 @@ TEST(NickNameRule, RefusesControlsNulOuterBlanksAndRobotLookalikes) {
           std::string("robot_2"), std::string("ROBOT 12"), std::string("Robot"),
           std::string("R.o.b.o.t-3")})
         EXPECT_FALSE(IsAcceptableNickName(name)) << name;
+}
+
+TEST(DatabaseLocation, PostgresUrlsAreReadAndMistakesNamed) {
+    QString error;
+    const auto file = DatabaseLocation::Parse(QStringLiteral("/var/lib/users.sqlite"), error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Driver, DatabaseLocation::Kind::SQLite);
+    EXPECT_EQ(file->Name, QStringLiteral("/var/lib/users.sqlite"));
+
+    const auto socket =
+        DatabaseLocation::Parse(QStringLiteral("postgresql://game@/records?host=/run/pg"), error);
+    ASSERT_TRUE(socket) << error.toStdString();
+    EXPECT_EQ(socket->Driver, DatabaseLocation::Kind::PostgreSQL);
+    EXPECT_EQ(socket->Name, QStringLiteral("records"));
+    EXPECT_EQ(socket->Host, QStringLiteral("/run/pg"));
+    EXPECT_EQ(socket->User, QStringLiteral("game"));
+    EXPECT_EQ(socket->Port, -1);
+
+    const auto tcp = DatabaseLocation::Parse(
+        QStringLiteral("postgres://game:p%40ss@127.0.0.1:5433/records"), error);
+    ASSERT_TRUE(tcp) << error.toStdString();
+    EXPECT_EQ(tcp->Host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(tcp->Port, 5433);
+    EXPECT_EQ(tcp->Password, QStringLiteral("p@ss"));
+
+    for (const char *wrong :
+         {"postgresql://game@host", "postgresql://game@host/", "postgresql://game:secret@host/a/b",
+          "postgresql://game@/records?sslmode=require", "postgresql://h1/records?host=/run/pg",
+          "postgresql://game@host:99999/records"}) {
+        error.clear();
+        EXPECT_FALSE(DatabaseLocation::Parse(QString::fromLatin1(wrong), error)) << wrong;
+        EXPECT_FALSE(error.isEmpty()) << wrong;
+        EXPECT_FALSE(error.contains(QStringLiteral("secret"))) << "passwords stay out of messages";
+    }
+    EXPECT_FALSE(UserStore(QStringLiteral("postgresql://game@/")).IsOpen());
 }
