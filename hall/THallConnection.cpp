@@ -11,7 +11,9 @@ namespace {
 // Frames only a hall sends.
 bool FromHall(const HallFrame &frame) {
     if (std::holds_alternative<LoginFrame>(frame) ||
-        std::holds_alternative<TableChoiceFrame>(frame))
+        std::holds_alternative<TableChoiceFrame>(frame) ||
+        std::holds_alternative<LobbyEnterFrame>(frame) ||
+        std::holds_alternative<UserInfoRequestFrame>(frame))
         return true;
     const auto *packet = std::get_if<TablePacketFrame>(&frame);
     return packet && packet->Type == FrameType::PacketFromModule;
@@ -38,6 +40,7 @@ THallConnection::~THallConnection() {
 void THallConnection::Open(const QString &host, uint16_t port) {
     m_closedReported = false;
     m_broken = false;
+    m_reader = HallProto::HallFrameReader();
     m_socket.connectToHost(host, port);
 }
 

@@ -3,6 +3,8 @@
 //   vestrano-hall --server 127.0.0.1 --port 9527 --nick NAME [--password P] [--face N]
 //                 [--table N] [--seat S|--watch] [--module PATH] [--data-dir DIR]
 //                 [--hands N] [--screenshots DIR] [--transcript FILE] [--quit-after-ms MS]
+// With a display the hall is a lobby: the nickname may be left to the login form, and the
+// table and seat, when given, are taken at once after the login.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@ struct THallOptions {
     uint16_t Port = 9527;
     QString NickName;
     QString Password;
+    bool UseTls = false;
     uint16_t Face = 1;
     uint16_t Table = 0;
     // 0..3, or HallProto::WatcherSeat to watch.
@@ -27,12 +30,18 @@ struct THallOptions {
     QString TranscriptFile;
     // 0: no time limit.
     int QuitAfterMs = 0;
+    // The hall shows its login form and lobby, and returns to the lobby from a table.
+    bool Lobby = false;
+    // --table, --seat or --watch was given: the hall goes to that table without asking.
+    bool TableGiven = false;
 
     bool Watching() const;
 
     // The options of `arguments` (the program name first), or nothing with `error` set
-    // to a message for the user. --help and --version print and exit.
-    static std::optional<THallOptions> Parse(const QStringList &arguments, QString &error);
+    // to a message for the user. --help and --version print and exit. For the lobby the
+    // nickname is not required.
+    static std::optional<THallOptions> Parse(const QStringList &arguments, QString &error,
+                                             bool lobby = false);
     // The folder of the hall's own data when --data-dir is not given.
     static QString DefaultDataDir();
 };

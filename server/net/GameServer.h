@@ -6,6 +6,7 @@
 // over, when a robot takes the seat until the user comes back. Each connection's round
 // trip is timed with the module's challenge answer and shown to the table.
 
+#include "LobbyBoard.h"
 #include "LoginThrottle.h"
 #include "RateLimit.h"
 #include "ServerStats.h"
@@ -103,6 +104,8 @@ private:
         int64_t NextProbeAt = 0;
         // The seat taken when the robot's running hand there is over (-1: none).
         int PendingSeat = -1;
+        // Hears of every change of the tables.
+        bool InLobby = false;
         // A login waiting out the delay after failed ones; the frames behind it wait too.
         std::optional<HallProto::LoginFrame> HeldLogin;
         RateLimit Snapshots;
@@ -122,6 +125,11 @@ private:
     enum class Departure { Dropped, Replaced, Left };
     void Detach(Session &session, Departure departure);
     void SeatWaitingUsers(int table);
+    void EnterLobby(QTcpSocket *socket, Session &session);
+    // Brings the lobby up to date and sends the changes to the halls in it.
+    void PublishLobby();
+    void UpdateLobby();
+    HallProto::UserInfoFrame UserInfo(int64_t userId) const;
     void Tick();
     void Announce();
     // The table and its room, created with bots in every seat on first use.
@@ -153,6 +161,7 @@ private:
     QHash<QTcpSocket *, Session> m_sessions;
     UserStore m_users;
     LoginThrottle m_throttle;
+    LobbyBoard m_lobby;
     std::map<int, std::unique_ptr<GameTable>> m_tables;
     std::map<int, std::unique_ptr<TableRoom>> m_rooms;
     std::map<int, int> m_recordedHands;
