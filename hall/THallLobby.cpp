@@ -22,6 +22,12 @@ const QColor RobotColor(0xEC, 0xEF, 0xF1);
 const QColor PlayerColor(0xFF, 0xF3, 0xD6);
 const QColor DroppedColor(0xFD, 0xE2, 0xE0);
 
+QFont Bold() {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+}
+
 QTableWidgetItem *Cell(const QString &text, const QColor &background = QColor()) {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -50,11 +56,7 @@ QTableWidgetItem *SeatCell(const LobbySeat &seat) {
         break;
     case SeatState::Player:
         item = Cell(name, PlayerColor);
-        item->setFont([] {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }());
+        item->setFont(Bold());
         break;
     case SeatState::Dropped:
         item = Cell(name + QStringLiteral(" (dropped)"), DroppedColor);
@@ -91,7 +93,7 @@ THallLobby::THallLobby(QWidget *parent)
                                        QStringLiteral("Seat 4"), QStringLiteral("Watchers"),
                                        QStringLiteral("State")});
     m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(30);
+    m_grid->verticalHeader()->setDefaultSectionSize(34);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int column : {0, WatchersColumn, StateColumn})
         m_grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
@@ -132,7 +134,9 @@ void THallLobby::Show(const TLobbyTables &tables) {
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const LobbyTable &table = m_shown[i];
         const int row = static_cast<int>(i);
-        m_grid->setItem(row, 0, Cell(QString::number(table.Number)));
+        auto *number = Cell(QString::number(table.Number));
+        number->setFont(Bold());
+        m_grid->setItem(row, 0, number);
         for (int seat = 0; seat < SeatCount; ++seat)
             m_grid->setItem(row, FirstSeatColumn + seat,
                             SeatCell(table.Seats[static_cast<size_t>(seat)]));

@@ -123,6 +123,9 @@ QString THallSession::SeatText() const {
 void THallSession::Start() {
     m_loopLevel = QThread::currentThread()->loopLevel();
     m_state = TState::Connecting;
+    // A failure before the first connection ends the hall even with the lobby: a login
+    // form cannot mend a missing module or data folder.
+    m_endHall = true;
     QString error;
     if (!m_options.TranscriptFile.isEmpty() && !m_transcript.Open(m_options.TranscriptFile, error))
         return Fail(error);
@@ -145,6 +148,7 @@ void THallSession::Start() {
     if (m_module.Registered())
         Note(QStringLiteral("registered the game module %1").arg(m_module.ModulePath()));
 
+    m_endHall = false;
     if (m_options.Lobby) {
         THallSettings::Load(m_options);
         if (m_options.NickName.isEmpty() || m_options.Password.isEmpty())
@@ -211,13 +215,14 @@ bool THallSession::PrepareTable() {
     return true;
 }
 
-// The friend's hall sits at a seat the lobby shows free or robot-played, or watches.
+// The friend's hall sits at a seat the lobby shows free or robot-played, or watches. The
+// own seat is never offered, even before the lobby has heard that it is taken.
 QString THallSession::Invitation() const {
     QString place = QStringLiteral(" --watch");
     if (m_tableNumber < m_lobby.Tables().size()) {
         const auto &seats = m_lobby.Tables()[m_tableNumber].Seats;
         for (size_t seat = 0; seat < seats.size(); ++seat)
-            if (TLobbyTables::Takeable(seats[seat])) {
+            if (seat != m_seat && TLobbyTables::Takeable(seats[seat])) {
                 place = QStringLiteral(" --seat %1").arg(seat);
                 break;
             }

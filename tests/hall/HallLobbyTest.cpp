@@ -5,6 +5,7 @@
 #include "HallTestSupport.h"
 #include "hall/THallLobby.h"
 #include "hall/THallLoginForm.h"
+#include "hall/THallRequest.h"
 #include "hall/THallSettings.h"
 #include "hall/THallWindow.h"
 #include "net/GameServer.h"
@@ -139,10 +140,24 @@ TEST_F(HallLobbyTest, LogInSitPlayAHandLeaveAndSitAtAnotherTable) {
     EXPECT_TRUE(remembered.contains("alice"));
     EXPECT_TRUE(remembered.contains(QByteArray::number(game->Port())));
     EXPECT_FALSE(remembered.contains("alice-password")) << "never the password";
-    Render(session->Window(), "lobby.png");
+    Render(session->Window(), "lobby-on-entry.png");
 
     DoubleClickSeat(0, 0);
     ASSERT_TRUE(RunUntil([&] { return SeatedAt(0, 0); }));
+    // The module's two requests that show something of the hall: an invitation with a seat
+    // a friend may take, and the user's record as the server keeps it.
+    INimOpenInterfaceReq *hall = const_cast<THallRequest *>(session->Request());
+    ASSERT_EQ(hall->InviteFriends(session->TableKey(), 0, 0), S_OK);
+    const auto *invitation = session->Window().findChild<QWidget *>("InviteDialog");
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_TRUE(invitation->findChild<QLabel *>()->text().contains(
+        QStringLiteral("vestrano-hall --server 127.0.0.1 --port %1 --table 0 --seat 1")
+            .arg(game->Port())));
+    ASSERT_EQ(hall->ShowUserInfo(session->TableKey(), session->UserId()), S_OK);
+    const auto *info = session->Window().findChild<QWidget *>("UserInfoDialog");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return info->findChild<QLabel *>()->text().contains("Score: 0"); }))
+        << "the server's record";
     ASSERT_TRUE(RunUntil([&] { return Transcript().contains("hand 1 ended"); }, 180000))
         << "the server's clock plays the hand through";
     ASSERT_TRUE(session->Lobby().Tables().at(0).Seats[0].State == SeatState::Player);
@@ -152,6 +167,8 @@ TEST_F(HallLobbyTest, LogInSitPlayAHandLeaveAndSitAtAnotherTable) {
     EXPECT_EQ(GameWindow(), nullptr);
     EXPECT_TRUE(Field<QWidget>("Lobby")->isVisible());
     ASSERT_TRUE(RunUntil([&] { return SeatText(0, 0) == "Robot 1"; })) << "a robot took over";
+    ASSERT_TRUE(RunUntil([&] { return session->Lobby().Tables().at(2).Playing; }));
+    Render(session->Window(), "lobby.png");
 
     DoubleClickSeat(3, 2);
     ASSERT_TRUE(RunUntil([&] { return SeatedAt(3, 2); }));
