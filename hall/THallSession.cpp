@@ -312,6 +312,9 @@ void THallSession::LoginAnswered(const LoginResultFrame &result) {
 }
 
 void THallSession::ChooseTable(uint16_t table, uint8_t seat) {
+    if (m_state == TState::AtTable)
+        return m_window->SetStatus(
+            QStringLiteral("Close the game window to choose another table."));
     if (m_state != TState::LoggingIn && m_state != TState::InLobby)
         return;
     m_tableNumber = table;

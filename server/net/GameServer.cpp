@@ -421,17 +421,18 @@ void GameServer::PublishLobby() {
 // table who is not seated watches.
 void GameServer::UpdateLobby() {
     std::set<std::pair<int, int64_t>> present;
+    std::map<int, uint16_t> watchers;
     for (const Session &session : std::as_const(m_sessions))
-        if (session.Table >= 0 && !session.Closing)
-            present.insert({session.Table, session.UserId});
+        if (session.Table >= 0 && !session.Closing &&
+            present.insert({session.Table, session.UserId}).second &&
+            m_tables[session.Table]->SeatOf(session.UserId) < 0)
+            ++watchers[session.Table];
     for (const auto &[number, game] : m_tables) {
         LobbyTable table;
         table.Number = static_cast<uint16_t>(number);
         const auto phase = game->Game().CurrentPhase();
         table.Playing = phase == GameEngine::Phase::Bidding || phase == GameEngine::Phase::Playing;
-        for (const auto &[where, user] : present)
-            if (where == number && game->SeatOf(user) < 0)
-                ++table.Watchers;
+        table.Watchers = watchers[number];
         for (int seat = 0; seat < GameEngine::SeatCount; ++seat) {
             LobbySeat &entry = table.Seats[static_cast<size_t>(seat)];
             entry.UserId = game->UserAt(seat);
