@@ -275,25 +275,19 @@ void THallSession::FrameReceived(const HallFrame &frame) {
 void THallSession::LoginAnswered(const LoginResultFrame &result) {
     if (m_state != TState::LoggingIn)
         return;
-    QString refusal;
     switch (result.Status) {
     case LoginStatus::Accepted:
         break;
     case LoginStatus::BadPassword:
-        refusal = QStringLiteral("the server refused the login of %1: wrong password (a new "
-                                 "nickname needs one of at least 6 characters)")
-                      .arg(m_options.NickName);
-        break;
+        return Fail(QStringLiteral("the server refused the login of %1: wrong password (a new "
+                                   "nickname needs one of at least 6 characters)")
+                        .arg(m_options.NickName));
     case LoginStatus::ServerFull:
-        refusal = QStringLiteral("the server refused the login of %1: it is full")
-                      .arg(m_options.NickName);
-        break;
+        return Fail(QStringLiteral("the server refused the login of %1: it is full")
+                        .arg(m_options.NickName));
     case LoginStatus::NameRefused:
-        refusal = QStringLiteral("the server refused the nickname %1").arg(m_options.NickName);
-        break;
+        return Fail(QStringLiteral("the server refused the nickname %1").arg(m_options.NickName));
     }
-    if (!refusal.isEmpty())
-        return Fail(refusal);
     m_userId = result.UserId;
     m_window->SetUserId(m_userId);
     Note(QStringLiteral("logged in as %1 (user %2)").arg(m_options.NickName).arg(m_userId));
