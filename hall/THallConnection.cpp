@@ -12,7 +12,9 @@ namespace {
 // Frames only a hall sends.
 bool FromHall(const HallFrame &frame) {
     if (std::holds_alternative<LoginFrame>(frame) ||
-        std::holds_alternative<TableChoiceFrame>(frame))
+        std::holds_alternative<TableChoiceFrame>(frame) ||
+        std::holds_alternative<LobbyEnterFrame>(frame) ||
+        std::holds_alternative<UserInfoRequestFrame>(frame))
         return true;
     const auto *packet = std::get_if<TablePacketFrame>(&frame);
     return packet && packet->Type == FrameType::PacketFromModule;
@@ -44,6 +46,7 @@ THallConnection::~THallConnection() {
 void THallConnection::Open(const QString &host, uint16_t port, bool useTls, const QString &caFile) {
     m_closedReported = false;
     m_broken = false;
+    m_reader = HallProto::HallFrameReader();
     m_refusal.clear();
     m_tls = useTls;
     if (!useTls) {

@@ -30,10 +30,13 @@ QString THallOptions::DefaultDataDir() {
            QStringLiteral("/vestrano/hall");
 }
 
-std::optional<THallOptions> THallOptions::Parse(const QStringList &arguments, QString &error) {
+std::optional<THallOptions> THallOptions::Parse(const QStringList &arguments, QString &error,
+                                                bool lobby) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vestrano game hall: logs in to a game "
-                                                    "server and plays at one table."));
+    parser.setApplicationDescription(
+        QStringLiteral("Vestrano game hall: logs in to a game server and plays. With a display "
+                       "it opens a login form and the lobby; without one it plays at the table "
+                       "given."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const auto option = [](const char *name, const char *help, const char *value = nullptr) {
@@ -111,8 +114,10 @@ std::optional<THallOptions> THallOptions::Parse(const QStringList &arguments, QS
         }
         options.Seat = HallProto::WatcherSeat;
     }
+    options.Lobby = lobby;
+    options.TableGiven = parser.isSet(table) || parser.isSet(seat) || parser.isSet(watch);
     options.NickName = parser.value(nick);
-    if (options.NickName.isEmpty()) {
+    if (options.NickName.isEmpty() && !lobby) {
         error = QStringLiteral("--nick is required");
         return std::nullopt;
     }

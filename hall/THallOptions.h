@@ -4,6 +4,8 @@
 //                 [--table N] [--seat S|--watch] [--module PATH] [--data-dir DIR]
 //                 [--hands N] [--screenshots DIR] [--transcript FILE] [--quit-after-ms MS]
 //                 [--tls [--ca-file FILE]]
+// With a display the hall is a lobby: the nickname may be left to the login form, and the
+// table and seat, when given, are taken at once after the login.
 
 #include <QString>
 #include <QStringList>
@@ -32,12 +34,18 @@ struct THallOptions {
     QString TranscriptFile;
     // 0: no time limit.
     int QuitAfterMs = 0;
+    // The hall shows its login form and lobby, and returns to the lobby from a table.
+    bool Lobby = false;
+    // --table, --seat or --watch was given: the hall goes to that table without asking.
+    bool TableGiven = false;
 
     bool Watching() const;
 
     // The options of `arguments` (the program name first), or nothing with `error` set
-    // to a message for the user. --help and --version print and exit.
-    static std::optional<THallOptions> Parse(const QStringList &arguments, QString &error);
+    // to a message for the user. --help and --version print and exit. For the lobby the
+    // nickname is not required.
+    static std::optional<THallOptions> Parse(const QStringList &arguments, QString &error,
+                                             bool lobby = false);
     // The folder of the hall's own data when --data-dir is not given.
     static QString DefaultDataDir();
 };

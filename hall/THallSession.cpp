@@ -3,7 +3,10 @@
 #include "common/Gbk.h"
 #include "hall/TFaceGallery.h"
 #include "hall/TGameWindowWatch.h"
+#include "hall/THallLobby.h"
+#include "hall/THallLoginForm.h"
 #include "hall/THallRequest.h"
+#include "hall/THallSettings.h"
 #include "hall/THallWindow.h"
 
 #include <QDir>
@@ -41,20 +44,51 @@ QString FromGbk(const std::string &text) {
     return QString::fromStdString(Gbk::ToUtf8(text));
 }
 
+QString UserInfoText(const UserInfoFrame &info) {
+    if (!info.Known)
+        return QStringLiteral("The server has no record of user %1.").arg(info.UserId);
+    return QStringLiteral("%1\nUser id: %2\nScore: %3   Beans: %4   Gold: %5\n"
+                          "Won %6, lost %7, drawn %8, left %9 hands early")
+        .arg(FromGbk(info.NickName))
+        .arg(info.UserId)
+        .arg(info.Score)
+        .arg(info.Beans)
+        .arg(info.Gold)
+        .arg(info.Wins)
+        .arg(info.Losses)
+        .arg(info.Draws)
+        .arg(info.Escapes);
+}
+
 } // namespace
 
 THallSession::THallSession(THallOptions options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_nickGbk(Gbk::FromUtf8(m_options.NickName.toStdString()))
+    , m_tableNumber(m_options.Table)
+    , m_seat(m_options.Seat)
     , m_window(std::make_unique<THallWindow>())
     , m_gameWindow(std::make_unique<TGameWindowWatch>()) {
     connect(&m_connection, &THallConnection::Connected, this, &THallSession::Connected);
     connect(&m_connection, &THallConnection::FrameReceived, this, &THallSession::FrameReceived);
     connect(&m_connection, &THallConnection::Broken, this, &THallSession::Fail);
     connect(&m_connection, &THallConnection::Closed, this, &THallSession::ConnectionClosed);
-    connect(m_window.get(), &THallWindow::CloseRequested, this,
-            [this] { EndTable(QStringLiteral("the hall window was closed")); });
+    connect(m_window.get(), &THallWindow::CloseRequested, this, [this] {
+        if (m_options.Lobby)
+            Quit(QStringLiteral("the hall window was closed"));
+        else
+            EndTable(QStringLiteral("the hall window was closed"));
+    });
+    connect(&m_window->LoginForm(), &THallLoginForm::LoginRequested, this, [this] {
+        if (m_state != TState::LoggedOut)
+            return;
+        m_window->LoginForm().Apply(m_options);
+        Connect();
+    });
+    connect(&m_window->Lobby(), &THallLobby::SitRequested, this, &THallSession::ChooseTable);
+    connect(&m_window->Lobby(), &THallLobby::WatchRequested, this,
+            [this](uint16_t table) { ChooseTable(table, WatcherSeat); });
+    connect(&m_window->Lobby(), &THallLobby::QuickPlayRequested, this, &THallSession::QuickPlay);
     connect(m_gameWindow.get(), &TGameWindowWatch::HandPainted, this, [this] {
         const QString line = QStringLiteral("table painted: dealt hand shown (%1 ms after start)")
                                  .arg(m_transcript.Elapsed());
@@ -78,24 +112,24 @@ THallSession::~THallSession() {
 // Each table of each server has its own key, so a second hall of this machine at the
 // same table is recognised by the module.
 int64_t THallSession::TableKey() const {
-    return (static_cast<int64_t>(m_options.Port) << 16) | m_options.Table;
+    return (static_cast<int64_t>(m_options.Port) << 16) | m_tableNumber;
 }
 
 QString THallSession::SeatText() const {
-    return m_options.Watching() ? QStringLiteral("watching")
-                                : QStringLiteral("seat %1").arg(m_options.Seat);
+    return m_seat == WatcherSeat ? QStringLiteral("watching")
+                                 : QStringLiteral("seat %1").arg(m_seat);
 }
 
 void THallSession::Start() {
     m_loopLevel = QThread::currentThread()->loopLevel();
     m_state = TState::Connecting;
+    // A failure before the first connection ends the hall even with the lobby: a login
+    // form cannot mend a missing module or data folder.
+    m_endHall = true;
     QString error;
     if (!m_options.TranscriptFile.isEmpty() && !m_transcript.Open(m_options.TranscriptFile, error))
         return Fail(error);
-    const QString where = QStringLiteral("%1:%2").arg(m_options.Server).arg(m_options.Port);
-    m_window->SetStatus(QStringLiteral("Connecting to %1 as %2…").arg(where, m_options.NickName));
     m_window->show();
-    m_connection.Open(m_options.Server, m_options.Port, m_options.UseTls, m_options.CaFile);
     if (m_options.QuitAfterMs > 0)
         m_quitTimer.start(m_options.QuitAfterMs);
 
@@ -104,17 +138,51 @@ void THallSession::Start() {
         Note(QStringLiteral("warning: ") + error);
     if (!m_words.Load(QString::fromLatin1(TWordFilter::BuiltInList)))
         Note(QStringLiteral("warning: the hall's word list is missing; chat is not filtered"));
-    const std::string hallPath = QFile::encodeName(dataDir + QLatin1Char('/')).toStdString();
-    if (hallPath.size() >= INimOpenInterfaceReq::HallPathSize)
+    m_hallPath = QFile::encodeName(dataDir + QLatin1Char('/')).toStdString();
+    if (m_hallPath.size() >= INimOpenInterfaceReq::HallPathSize)
         return Fail(QStringLiteral("the data folder's path %1 is longer than %2 bytes")
                         .arg(dataDir)
                         .arg(INimOpenInterfaceReq::HallPathSize - 1));
-
-    if (!m_module.Load(TModuleHost::VestranoClassId, m_options.ModulePath, error) ||
-        !m_module.CreateObject(error))
+    if (!m_module.Load(TModuleHost::VestranoClassId, m_options.ModulePath, error))
         return Fail(error);
     if (m_module.Registered())
         Note(QStringLiteral("registered the game module %1").arg(m_module.ModulePath()));
+
+    m_endHall = false;
+    if (m_options.Lobby) {
+        THallSettings::Load(m_options);
+        if (m_options.NickName.isEmpty() || m_options.Password.isEmpty())
+            return ShowLogin({});
+    }
+    Connect();
+}
+
+void THallSession::ShowLogin(const QString &message) {
+    m_state = TState::LoggedOut;
+    m_window->LoginForm().Fill(m_options);
+    m_window->LoginForm().SetMessage(message);
+    m_window->LoginForm().SetBusy(false);
+    m_window->ShowLoginForm();
+    m_window->SetStatus(QStringLiteral("Not logged in."));
+}
+
+void THallSession::Connect() {
+    m_state = TState::Connecting;
+    m_nickGbk = Gbk::FromUtf8(m_options.NickName.toStdString());
+    m_connectionClosed = false;
+    m_window->LoginForm().SetBusy(true);
+    const QString where = QStringLiteral("%1:%2").arg(m_options.Server).arg(m_options.Port);
+    m_window->SetStatus(QStringLiteral("Connecting to %1 as %2…").arg(where, m_options.NickName));
+    m_connection.Open(m_options.Server, m_options.Port, m_options.UseTls, m_options.CaFile);
+}
+
+// A new object for each table: the module's window lives as long as its object.
+bool THallSession::PrepareTable() {
+    QString error;
+    if (!m_module.CreateObject(error)) {
+        Fail(error);
+        return false;
+    }
     THallRequest::THandlers handlers;
     handlers.SendData = [this](int64_t, std::string_view packet) {
         return SendPacket(packet);
@@ -124,28 +192,53 @@ void THallSession::Start() {
         Note(QStringLiteral("user information of %1").arg(name));
         m_window->ShowUserInfo(name, userId,
                                QStringLiteral("At table %1 of %2:%3")
-                                   .arg(m_options.Table)
+                                   .arg(m_tableNumber)
                                    .arg(m_options.Server)
                                    .arg(m_options.Port));
+        m_connection.Send(UserInfoRequestFrame{userId});
     };
     handlers.InviteFriends = [this] {
         Note(QStringLiteral("invitation shown"));
-        m_window->ShowInvitation(
-            QStringLiteral("Ask your friends to join table %1 of %2:%3:\n\n"
-                           "vestrano-hall --server %2 --port %3 --nick NAME --table %1")
-                .arg(m_options.Table)
-                .arg(m_options.Server)
-                .arg(m_options.Port));
+        m_window->ShowInvitation(Invitation());
     };
     handlers.PluginFinished = [this] {
         PluginFinished();
     };
-    m_request = std::make_unique<THallRequest>(TableKey(), hallPath, m_words, handlers);
+    m_request = std::make_unique<THallRequest>(TableKey(), m_hallPath, m_words, handlers);
     ++m_callDepth;
     const HRESULT attached = m_module.Object()->SetRequestInterface(m_request.get());
     --m_callDepth;
-    if (FAILED(attached))
-        return Fail(m_module.Failure("SetRequestInterface", attached));
+    if (FAILED(attached)) {
+        Fail(m_module.Failure("SetRequestInterface", attached));
+        return false;
+    }
+    return true;
+}
+
+// The friend's hall sits at a seat the lobby shows free or robot-played, or watches. The
+// own seat is never offered, even before the lobby has heard that it is taken.
+QString THallSession::Invitation() const {
+    QString place = QStringLiteral(" --watch");
+    if (m_tableNumber < m_lobby.Tables().size()) {
+        const auto &seats = m_lobby.Tables()[m_tableNumber].Seats;
+        for (size_t seat = 0; seat < seats.size(); ++seat)
+            if (seat != m_seat && TLobbyTables::Takeable(seats[seat])) {
+                place = QStringLiteral(" --seat %1").arg(seat);
+                break;
+            }
+    }
+    const QString command =
+        QStringLiteral("vestrano-hall --server %1 --port %2 --table %3%4%5")
+            .arg(m_options.Server)
+            .arg(m_options.Port)
+            .arg(m_tableNumber)
+            .arg(place, m_options.UseTls ? QStringLiteral(" --tls") : QString());
+    return QStringLiteral("Ask your friends to join table %1 of %2:%3.\n"
+                          "They paste this line into a terminal:\n\n%4")
+        .arg(m_tableNumber)
+        .arg(m_options.Server)
+        .arg(m_options.Port)
+        .arg(command);
 }
 
 void THallSession::Connected() {
@@ -166,6 +259,11 @@ void THallSession::FrameReceived(const HallFrame &frame) {
             Deliver(packet->Packet);
     } else if (const auto *notice = std::get_if<HallNoticeFrame>(&frame)) {
         HallNotice(notice->Text);
+    } else if (const auto *tables = std::get_if<LobbyTablesFrame>(&frame)) {
+        m_lobby.Apply(*tables);
+        m_window->Lobby().Show(m_lobby);
+    } else if (const auto *info = std::get_if<UserInfoFrame>(&frame)) {
+        m_window->UpdateUserInfo(info->UserId, UserInfoText(*info));
     } else if (const auto *error = std::get_if<ErrorFrame>(&frame)) {
         QString text = QStringLiteral("the server refused: ") + ErrorCodeText(error->Code);
         if (!error->Text.empty())
@@ -192,27 +290,58 @@ void THallSession::LoginAnswered(const LoginResultFrame &result) {
         return Fail(QStringLiteral("the server refused the nickname %1").arg(m_options.NickName));
     }
     m_userId = result.UserId;
+    m_window->SetUserId(m_userId);
+    Note(QStringLiteral("logged in as %1 (user %2)").arg(m_options.NickName).arg(m_userId));
+    if (!m_options.Lobby)
+        return ChooseTable(m_options.Table, m_options.Seat);
+    THallSettings::Save(m_options);
+    m_state = TState::InLobby;
+    m_window->Lobby().SetWelcome(QStringLiteral("Welcome, %1 — choose a seat at %2:%3")
+                                     .arg(m_options.NickName, m_options.Server)
+                                     .arg(m_options.Port));
+    m_window->ShowLobby();
+    m_window->SetStatus(QStringLiteral("In the lobby."));
+    m_connection.Send(LobbyEnterFrame{});
+    if (std::exchange(m_options.TableGiven, false))
+        ChooseTable(m_options.Table, m_options.Seat);
+}
+
+void THallSession::ChooseTable(uint16_t table, uint8_t seat) {
+    if (m_state == TState::AtTable)
+        return m_window->SetStatus(
+            QStringLiteral("Close the game window to choose another table."));
+    if (m_state != TState::LoggingIn && m_state != TState::InLobby)
+        return;
+    m_tableNumber = table;
+    m_seat = seat;
+    if (!PrepareTable())
+        return;
     m_table = std::make_unique<TTableWatch>(m_userId);
     m_state = TState::ChoosingTable;
-    Note(QStringLiteral("logged in as %1 (user %2)").arg(m_options.NickName).arg(m_userId));
-    m_connection.Send(TableChoiceFrame{m_options.Table, m_options.Seat});
+    m_connection.Send(TableChoiceFrame{table, seat});
+}
+
+void THallSession::QuickPlay() {
+    if (const auto choice = m_lobby.QuickPlaySeat())
+        ChooseTable(choice->Table, choice->Seat);
+    else
+        m_window->SetStatus(QStringLiteral("Every seat of every table is taken; watch a table."));
 }
 
 // The server answers a table choice with the table's packets; the first of them says the
 // seat is ours.
 void THallSession::StartTable() {
     m_state = TState::AtTable;
-    Note(m_options.Watching() ? QStringLiteral("watching table %1").arg(m_options.Table)
-                              : QStringLiteral("seated at table %1, seat %2")
-                                    .arg(m_options.Table)
-                                    .arg(m_options.Seat));
+    Note(m_seat == WatcherSeat
+             ? QStringLiteral("watching table %1").arg(m_tableNumber)
+             : QStringLiteral("seated at table %1, seat %2").arg(m_tableNumber).arg(m_seat));
     m_window->SetStatus(QStringLiteral("%1 at table %2 of %3:%4, %5")
                             .arg(m_options.NickName)
-                            .arg(m_options.Table)
+                            .arg(m_tableNumber)
                             .arg(m_options.Server)
                             .arg(m_options.Port)
                             .arg(SeatText()));
-    const std::string title = "Vestrano table " + std::to_string(m_options.Table);
+    const std::string title = "Vestrano table " + std::to_string(m_tableNumber);
     ++m_callDepth;
     const HRESULT result = m_module.Object()->StartPlugin(
         TableKey(), title.c_str(), &m_userId, m_nickGbk.c_str(), m_options.Face, 0, 0, 0);
@@ -273,6 +402,7 @@ void THallSession::HandOver() {
     }
     if (m_options.Hands > 0 && hand >= m_options.Hands)
         QTimer::singleShot(0, this, [this, hand] {
+            m_endHall = true;
             EndTable(QStringLiteral("%1 hands have been played").arg(hand));
         });
 }
@@ -313,10 +443,14 @@ void THallSession::ConnectionClosed(const QString &reason) {
 void THallSession::Quit(const QString &why) {
     if (m_state == TState::Ending || m_state == TState::Done)
         return;
+    m_endHall = true;
     if (m_state == TState::AtTable)
-        EndTable(why);
-    else
-        Fail(why + QStringLiteral(" and the hall is not at its table"));
+        return EndTable(why);
+    if (m_state != TState::InLobby && m_state != TState::LoggedOut)
+        return Fail(why + QStringLiteral(" and the hall is not at its table"));
+    Note(QStringLiteral("closing the hall: ") + why);
+    m_state = TState::Ending;
+    Release();
 }
 
 void THallSession::EndTable(const QString &why) {
@@ -361,8 +495,13 @@ void THallSession::Release() {
     }
     m_released = true;
     m_state = TState::Ending;
-    m_module.ReleaseObject();
-    Note(QStringLiteral("left the table"));
+    const bool atTable = m_module.Object() != nullptr;
+    // The lobby keeps the module loaded for the next table.
+    m_module.ReleaseObject(!m_options.Lobby || m_endHall);
+    if (atTable)
+        Note(QStringLiteral("left the table"));
+    if (m_options.Lobby && !m_endHall && m_failure.isEmpty() && m_connection.IsOpen())
+        return BackToLobby();
     if (m_connectionClosed)
         return Done();
     if (!m_connection.IsOpen())
@@ -371,9 +510,37 @@ void THallSession::Release() {
     m_connection.Close();
 }
 
+// The table is over and the connection stays: the player chooses again.
+void THallSession::BackToLobby() {
+    ResetTable();
+    m_state = TState::InLobby;
+    m_window->ShowLobby();
+    m_window->SetStatus(QStringLiteral("In the lobby."));
+    Note(QStringLiteral("back in the lobby"));
+}
+
+void THallSession::ResetTable() {
+    m_request.reset();
+    m_table.reset();
+    m_early.clear();
+    m_started = false;
+    m_finishing = false;
+    m_released = false;
+}
+
+// With the lobby a failure leads back to the login form, with the reason, unless the hall
+// is to end.
 void THallSession::Done() {
     if (m_state == TState::Done)
         return;
+    if (m_options.Lobby && !m_endHall) {
+        const QString reason = std::exchange(m_failure, {});
+        m_exitCode = 0;
+        ResetTable();
+        m_lobby = {};
+        m_window->Lobby().Show(m_lobby);
+        return ShowLogin(reason);
+    }
     m_state = TState::Done;
     m_window->SetStatus(m_failure.isEmpty() ? QStringLiteral("The table has ended.") : m_failure);
     emit Finished(m_exitCode);

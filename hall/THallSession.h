@@ -1,13 +1,17 @@
 #pragma once
-// One run of the hall: connect to the game server, log in, take the seat of the command
-// line, load the game module and start it at that table, pass every table packet both
-// ways, and end the table cleanly — when the player closes the game window, after the
-// hands asked for, after the time asked for, or when the connection is lost. Finished
-// carries the exit status: 0 when the table ended as asked, 1 after any failure.
+// One run of the hall: connect to the game server, log in, take a seat, load the game
+// module and start it at that table, pass every table packet both ways, and end the table
+// cleanly — when the player closes the game window, after the hands asked for, after the
+// time asked for, or when the connection is lost. Without the lobby the seat is the
+// command line's and the end of the table ends the run; with it the login form and the
+// lobby choose, and the player comes back to the lobby from each table (and to the login
+// form after a failure) until the hall window is closed or the run's limits end it.
+// Finished carries the exit status: 0 when the hall ended as asked, 1 after any failure.
 
 #include "hall/THallConnection.h"
 #include "hall/THallOptions.h"
 #include "hall/THallTranscript.h"
+#include "hall/TLobbyTables.h"
 #include "hall/TModuleHost.h"
 #include "hall/TTableWatch.h"
 #include "hall/TWordFilter.h"
@@ -27,7 +31,17 @@ class THallSession final : public QObject {
     Q_OBJECT
 
 public:
-    enum class TState { Idle, Connecting, LoggingIn, ChoosingTable, AtTable, Ending, Done };
+    enum class TState {
+        Idle,
+        LoggedOut,
+        Connecting,
+        LoggingIn,
+        InLobby,
+        ChoosingTable,
+        AtTable,
+        Ending,
+        Done
+    };
 
     explicit THallSession(THallOptions options, QObject *parent = nullptr);
     ~THallSession() override;
@@ -38,6 +52,7 @@ public:
     TState State() const { return m_state; }
     int64_t UserId() const { return m_userId; }
     int64_t TableKey() const;
+    const TLobbyTables &Lobby() const { return m_lobby; }
     THallWindow &Window() const { return *m_window; }
     const TModuleHost &Module() const { return m_module; }
     const THallRequest *Request() const { return m_request.get(); }
@@ -51,7 +66,16 @@ signals:
     void Finished(int exitCode);
 
 private:
+    void ShowLogin(const QString &message);
+    void Connect();
     void Connected();
+    // Creates the module's object for the next table and hands it the hall.
+    bool PrepareTable();
+    void ChooseTable(uint16_t table, uint8_t seat);
+    void QuickPlay();
+    QString Invitation() const;
+    void BackToLobby();
+    void ResetTable();
     void FrameReceived(const HallProto::HallFrame &frame);
     void LoginAnswered(const HallProto::LoginResultFrame &result);
     void StartTable();
@@ -72,6 +96,10 @@ private:
 
     THallOptions m_options;
     std::string m_nickGbk;
+    std::string m_hallPath;
+    uint16_t m_tableNumber;
+    uint8_t m_seat;
+    TLobbyTables m_lobby;
     THallTranscript m_transcript;
     TWordFilter m_words;
     TModuleHost m_module;
@@ -93,5 +121,7 @@ private:
     bool m_finishing = false;
     bool m_released = false;
     bool m_connectionClosed = false;
+    // The end of the table ends the hall: its window was closed, or a limit was reached.
+    bool m_endHall = false;
     QString m_failure;
 };

@@ -125,10 +125,10 @@ bool TModuleHost::CreateObject(QString &error) {
     return true;
 }
 
-void TModuleHost::ReleaseObject() {
+void TModuleHost::ReleaseObject(bool unload) {
     if (INimOpenInterface *object = std::exchange(m_object, nullptr))
         object->Release();
-    if (m_library && m_canUnloadNow() == S_OK)
+    if (unload && m_library && m_canUnloadNow() == S_OK)
         Unload();
 }
 

@@ -27,9 +27,9 @@ public:
     // A new object of the class; false with `error`.
     bool CreateObject(QString &error);
     INimOpenInterface *Object() const { return m_object; }
-    // Releases the object (the module destroys its window) and unloads the module when
-    // it says it can be.
-    void ReleaseObject();
+    // Releases the object (the module destroys its window) and, with `unload`, unloads
+    // the module when it says it can be.
+    void ReleaseObject(bool unload = true);
 
     const QString &ModulePath() const { return m_path; }
     // Whether Load registered the module.

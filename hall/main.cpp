@@ -1,5 +1,6 @@
 // vestrano-hall: owns the application and the GUI thread, connects to a game server,
-// takes a seat and plays at that table with the game module loaded in-process.
+// takes a seat and plays at that table with the game module loaded in-process. With a
+// display it is a lobby: a login form, the server's tables, and back to them after each.
 
 #include "hall/THallOptions.h"
 #include "hall/THallSession.h"
@@ -33,11 +34,11 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vestrano-hall"));
     QApplication::setApplicationVersion(QStringLiteral(VESTRANO_VERSION));
-    // The hall ends when its table ends, not when a window closes.
+    // The hall ends when its table or its lobby ends, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
     QString error;
-    const auto options = THallOptions::Parse(QApplication::arguments(), error);
+    const auto options = THallOptions::Parse(QApplication::arguments(), error, OnScreen());
     if (!options) {
         std::fprintf(stderr, "vestrano-hall: %s\nTry 'vestrano-hall --help'.\n", qPrintable(error));
         return 2;

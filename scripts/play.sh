@@ -3,10 +3,12 @@
 # server with three bots and opens your own table window.
 #
 # With a display (DISPLAY or WAYLAND_DISPLAY) you play for real: normal turn times, the
-# table stays open until you close its window. Without one the game plays headless: the
-# server's turns are short, so your seat times out three times and the module's own
-# trusteeship takes over and plays; after each hand a screenshot is written, and a short
-# transcript and summary at the end. The server stops when the table closes.
+# hall opens its lobby and seats you at table 0 with three robots at once. Closing the
+# table brings you back to the lobby, where you may sit at any table; closing the lobby
+# ends the game. Without a display the game plays headless: the server's turns are short,
+# so your seat times out three times and the module's own trusteeship takes over and
+# plays; after each hand a screenshot is written, and a short transcript and summary at
+# the end. The server stops when the hall ends.
 #
 # Options (also as environment variables):
 #   --hands N      hands to play headless (VESTRANO_HANDS, default 3)
@@ -28,7 +30,7 @@ while [ $# -gt 0 ]; do
     --nick) nick=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) echo "play.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done

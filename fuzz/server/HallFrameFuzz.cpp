@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes through the stream reader and the frame decoder; every decoded
-// frame must encode back to the payload it came from, except for short-string fields whose
-// padding bytes and over-long length bytes are not significant.
+// Feeds arbitrary bytes through the stream reader and the frame decoder, the lobby and
+// user-record frames among them; every decoded frame must encode back to the payload it came
+// from, except for short-string fields whose padding bytes and over-long length bytes are
+// not significant.
 
 #include "protocol/HallFrame.h"
 #include "protocol/HallFrameReader.h"

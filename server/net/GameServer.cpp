@@ -9,7 +9,9 @@
 #include <QTcpSocket>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 #include <variant>
 
 using namespace HallProto;
@@ -30,6 +32,7 @@ GameServer::GameServer(const ServerOptions &options, QObject *parent)
     , m_users(options.DatabasePath)
     , m_throttle(options.LoginDelays)
     , m_limits(options.Connections)
+    , m_lobby(static_cast<uint16_t>(std::clamp(options.TableCount, 0, 0xFFFF)))
     , m_stats(options.StatsPath) {
     connect(&m_listener, &QTcpServer::newConnection, this, &GameServer::Accept);
     connect(&m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
@@ -223,6 +226,14 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
         Deliver(session.Table);
         return;
     }
+    if (std::holds_alternative<LobbyEnterFrame>(frame)) {
+        EnterLobby(socket, session);
+        return;
+    }
+    if (const auto *request = std::get_if<UserInfoRequestFrame>(&frame)) {
+        Write(socket, session, EncodeFrame(UserInfo(request->UserId)));
+        return;
+    }
     if (const auto *packet = std::get_if<TablePacketFrame>(&frame);
         packet && packet->Type == FrameType::PacketFromModule) {
         // A module taken off its table (kicked, expelled) may still say goodbye.
@@ -300,6 +311,7 @@ void GameServer::FinishLogin(QTcpSocket *socket, const LoginFrame &login,
     Detach(session, Departure::Replaced);
     session.UserId = userId;
     m_stats.Named(session.UserId, login.NickName);
+    m_lobby.Named(session.UserId, login.NickName);
     Write(socket, session, EncodeFrame(LoginResultFrame{LoginStatus::Accepted, session.UserId}));
     Read(socket);
 }
@@ -456,7 +468,86 @@ void GameServer::Tick() {
         RemoveUsers(number);
         Deliver(number);
     }
+    PublishLobby();
     m_stats.Flush();
+}
+
+// The halls already in the lobby hear of the changes before the newcomer's snapshot, so
+// that nobody misses one.
+void GameServer::EnterLobby(QTcpSocket *socket, Session &session) {
+    PublishLobby();
+    UpdateLobby();
+    session.InLobby = true;
+    for (const LobbyTablesFrame &frame : m_lobby.Snapshot())
+        Write(socket, session, EncodeFrame(frame));
+}
+
+void GameServer::PublishLobby() {
+    const bool listened = std::any_of(m_sessions.cbegin(), m_sessions.cend(),
+                                      [](const Session &s) { return s.InLobby && !s.Closing; });
+    if (!listened)
+        return;
+    UpdateLobby();
+    for (const LobbyTablesFrame &changes : m_lobby.TakeChanges()) {
+        const QByteArray frame = EncodeFrame(changes);
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+            if (it->InLobby)
+                Write(it.key(), *it, frame);
+    }
+}
+
+// A seated user without a connection at the table has dropped out; everyone else at the
+// table who is not seated watches.
+void GameServer::UpdateLobby() {
+    std::set<std::pair<int, int64_t>> present;
+    std::map<int, uint16_t> watchers;
+    for (const Session &session : std::as_const(m_sessions))
+        if (session.Table >= 0 && !session.Closing &&
+            present.insert({session.Table, session.UserId}).second &&
+            m_tables[session.Table]->SeatOf(session.UserId) < 0)
+            ++watchers[session.Table];
+    for (const auto &[number, game] : m_tables) {
+        LobbyTable table;
+        table.Number = static_cast<uint16_t>(number);
+        const auto phase = game->Game().CurrentPhase();
+        table.Playing = phase == GameEngine::Phase::Bidding || phase == GameEngine::Phase::Playing;
+        table.Watchers = watchers[number];
+        for (int seat = 0; seat < GameEngine::SeatCount; ++seat) {
+            LobbySeat &entry = table.Seats[static_cast<size_t>(seat)];
+            entry.UserId = game->UserAt(seat);
+            if (entry.UserId == 0) {
+                entry.State = SeatState::Robot;
+                entry.UserId = BotId(number, seat);
+                entry.NickName = Robot(number, seat).NickName;
+            } else {
+                entry.State = present.contains({number, entry.UserId}) ? SeatState::Player
+                                                                       : SeatState::Dropped;
+            }
+        }
+        m_lobby.Set(table);
+    }
+}
+
+// Robots have records of their own making: a name and nothing else.
+UserInfoFrame GameServer::UserInfo(int64_t userId) const {
+    UserInfoFrame info;
+    info.UserId = userId;
+    if (const auto record = m_users.Find(userId)) {
+        info.Known = true;
+        info.NickName = record->NickName.toLatin1().toStdString();
+        info.Score = record->Score;
+        info.Beans = record->Beans;
+        info.Gold = record->Gold;
+        info.Wins = static_cast<int32_t>(record->Wins);
+        info.Losses = static_cast<int32_t>(record->Losses);
+        info.Draws = static_cast<int32_t>(record->Draws);
+        info.Escapes = static_cast<int32_t>(record->Escapes);
+    } else if (const int64_t robot = userId - RoomPackets::FirstBotId;
+               robot >= 0 && robot < int64_t{m_options.TableCount} * GameEngine::SeatCount) {
+        info.Known = true;
+        info.NickName = Robot(0, static_cast<int>(robot % GameEngine::SeatCount)).NickName;
+    }
+    return info;
 }
 
 // Kind 52 carries sixteen random bytes; the module answers with kind 53 at once, so the

@@ -8,6 +8,7 @@
 
 #include "ConnectionLimits.h"
 #include "HallListener.h"
+#include "LobbyBoard.h"
 #include "LoginThrottle.h"
 #include "RateLimit.h"
 #include "ServerStats.h"
@@ -110,6 +111,8 @@ private:
         int64_t NextProbeAt = 0;
         // The seat taken when the robot's running hand there is over (-1: none).
         int PendingSeat = -1;
+        // Hears of every change of the tables.
+        bool InLobby = false;
         // A login waiting out the delay after failed ones; the frames behind it wait too.
         std::optional<HallProto::LoginFrame> HeldLogin;
         // The password of a login being checked off the event loop; the frames behind it
@@ -136,6 +139,11 @@ private:
     enum class Departure { Dropped, Replaced, Left };
     void Detach(Session &session, Departure departure);
     void SeatWaitingUsers(int table);
+    void EnterLobby(QTcpSocket *socket, Session &session);
+    // Brings the lobby up to date and sends the changes to the halls in it.
+    void PublishLobby();
+    void UpdateLobby();
+    HallProto::UserInfoFrame UserInfo(int64_t userId) const;
     void Tick();
     void Announce();
     // The table and its room, created with bots in every seat on first use.
@@ -172,6 +180,7 @@ private:
     QThreadPool m_hashing;
     // Accepting stops while the process is out of descriptors; the clock tries again.
     bool m_acceptPaused = false;
+    LobbyBoard m_lobby;
     std::map<int, std::unique_ptr<GameTable>> m_tables;
     std::map<int, std::unique_ptr<TableRoom>> m_rooms;
     std::map<int, int> m_recordedHands;

@@ -82,6 +82,86 @@ std::optional<HallFrame> DecodeError(Platform::ByteReader &reader) {
     return ErrorFrame{static_cast<ErrorCode>(*code), reader.ReadRest()};
 }
 
+// Lobby enter, hall to server: 0: type. 1 byte.
+std::optional<HallFrame> DecodeLobbyEnter(Platform::ByteReader &reader) {
+    if (!reader.AtEnd())
+        return std::nullopt;
+    return LobbyEnterFrame{};
+}
+
+// A table of the lobby: 0: number (u16); 2: flags (bit 0: a hand is being played, the other
+// bits 0); 3: watchers (u16); 5: four seats of 30 bytes: state (0 free, 1 robot, 2 player,
+// 3 dropped), user id (i64), nickname as a short string of 20. 125 bytes.
+std::optional<LobbyTable> DecodeLobbyTable(Platform::ByteReader &reader, uint16_t tableCount) {
+    LobbyTable table;
+    const auto number = reader.ReadU16LE();
+    const auto flags = reader.ReadU8();
+    const auto watchers = reader.ReadU16LE();
+    if (!number || !flags || !watchers || *number >= tableCount || *flags > 1)
+        return std::nullopt;
+    table.Number = *number;
+    table.Playing = *flags == 1;
+    table.Watchers = *watchers;
+    for (LobbySeat &seat : table.Seats) {
+        const auto state = reader.ReadU8();
+        const auto userId = reader.ReadI64LE();
+        auto name = reader.ReadShortString(NickNameSize);
+        if (!state || !userId || !name || *state > static_cast<uint8_t>(SeatState::Dropped))
+            return std::nullopt;
+        seat = LobbySeat{static_cast<SeatState>(*state), *userId, std::move(*name)};
+    }
+    return table;
+}
+
+// Lobby tables, server to hall: 0: type; 1: the server's table count (u16); 3: count of
+// tables in this frame (u8); 4: that many tables of 125 bytes, nothing after them.
+std::optional<HallFrame> DecodeLobbyTables(Platform::ByteReader &reader) {
+    const auto tableCount = reader.ReadU16LE();
+    const auto count = reader.ReadU8();
+    if (!tableCount || !count)
+        return std::nullopt;
+    LobbyTablesFrame frame{*tableCount, {}};
+    for (uint8_t i = 0; i < *count; ++i) {
+        auto table = DecodeLobbyTable(reader, *tableCount);
+        if (!table)
+            return std::nullopt;
+        frame.Tables.push_back(std::move(*table));
+    }
+    if (!reader.AtEnd())
+        return std::nullopt;
+    return frame;
+}
+
+// User information request, hall to server: 0: type; 1: user id (i64). 9 bytes.
+std::optional<HallFrame> DecodeUserInfoRequest(Platform::ByteReader &reader) {
+    const auto userId = reader.ReadI64LE();
+    if (!userId || !reader.AtEnd())
+        return std::nullopt;
+    return UserInfoRequestFrame{*userId};
+}
+
+// User information, server to hall: 0: type; 1: user id (i64); 9: known (0 or 1);
+// 10: nickname, short string of 20; 31: score, beans, gold (i64 each); 55: wins, losses,
+// draws, escapes (i32 each). 71 bytes.
+std::optional<HallFrame> DecodeUserInfo(Platform::ByteReader &reader) {
+    UserInfoFrame info;
+    const auto userId = reader.ReadI64LE();
+    const auto known = reader.ReadU8();
+    auto name = reader.ReadShortString(NickNameSize);
+    const auto score = reader.ReadI64LE();
+    const auto beans = reader.ReadI64LE();
+    const auto gold = reader.ReadI64LE();
+    const auto wins = reader.ReadI32LE();
+    const auto losses = reader.ReadI32LE();
+    const auto draws = reader.ReadI32LE();
+    const auto escapes = reader.ReadI32LE();
+    if (!userId || !known || !name || !score || !beans || !gold || !wins || !losses || !draws ||
+        !escapes || !reader.AtEnd() || *known > 1)
+        return std::nullopt;
+    return UserInfoFrame{*userId, *known == 1, std::move(*name), *score, *beans,
+                         *gold,   *wins,       *losses,          *draws, *escapes};
+}
+
 struct Encoder {
     QByteArray &out;
     void operator()(const LoginFrame &frame) const {
@@ -112,6 +192,40 @@ struct Encoder {
         PutLE(out, static_cast<uint16_t>(frame.Code));
         PutRest(out, frame.Text);
     }
+    void operator()(const LobbyEnterFrame &) const {
+        PutU8(out, static_cast<uint8_t>(FrameType::LobbyEnter));
+    }
+    void operator()(const LobbyTablesFrame &frame) const {
+        PutU8(out, static_cast<uint8_t>(FrameType::LobbyTables));
+        PutLE(out, frame.TableCount);
+        const size_t count = std::min(frame.Tables.size(), MaxLobbyTables);
+        PutU8(out, static_cast<uint8_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const LobbyTable &table = frame.Tables[i];
+            PutLE(out, table.Number);
+            PutU8(out, table.Playing ? 1 : 0);
+            PutLE(out, table.Watchers);
+            for (const LobbySeat &seat : table.Seats) {
+                PutU8(out, static_cast<uint8_t>(seat.State));
+                PutLE(out, seat.UserId);
+                PutShortString(out, seat.NickName, NickNameSize);
+            }
+        }
+    }
+    void operator()(const UserInfoRequestFrame &frame) const {
+        PutU8(out, static_cast<uint8_t>(FrameType::UserInfoRequest));
+        PutLE(out, frame.UserId);
+    }
+    void operator()(const UserInfoFrame &frame) const {
+        PutU8(out, static_cast<uint8_t>(FrameType::UserInfo));
+        PutLE(out, frame.UserId);
+        PutU8(out, frame.Known ? 1 : 0);
+        PutShortString(out, frame.NickName, NickNameSize);
+        for (int64_t value : {frame.Score, frame.Beans, frame.Gold})
+            PutLE(out, value);
+        for (int32_t value : {frame.Wins, frame.Losses, frame.Draws, frame.Escapes})
+            PutLE(out, value);
+    }
 };
 
 } // namespace
@@ -137,6 +251,14 @@ std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload) {
         return DecodeHallNotice(reader);
     case FrameType::Error:
         return DecodeError(reader);
+    case FrameType::LobbyEnter:
+        return DecodeLobbyEnter(reader);
+    case FrameType::LobbyTables:
+        return DecodeLobbyTables(reader);
+    case FrameType::UserInfoRequest:
+        return DecodeUserInfoRequest(reader);
+    case FrameType::UserInfo:
+        return DecodeUserInfo(reader);
     }
     return std::nullopt;
 }

@@ -12,16 +12,21 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <vector>
+
 namespace HallProto {
 
-// A payload above this closes the connection: the largest legitimate frame is a user
-// list of 200 records, far below it.
+// A payload above this closes the connection: the largest legitimate frames, a lobby frame
+// of 255 tables (32 KB) and a user list of 200 records, are far below it.
 inline constexpr uint32_t MaxFramePayload = 64 * 1024;
 inline constexpr size_t FrameLengthSize = 4;
 inline constexpr size_t NickNameSize = 20;
 inline constexpr size_t PasswordSize = 32;
 // Seat of a table choice that asks to watch instead of playing.
 inline constexpr uint8_t WatcherSeat = 0xFF;
+// Tables in one lobby frame; a lobby of more tables travels in several.
+inline constexpr size_t MaxLobbyTables = 255;
 using Protocol::SeatCount;
 
 enum class FrameType : uint8_t {
@@ -32,6 +37,10 @@ enum class FrameType : uint8_t {
     PacketFromModule = 5,
     HallNotice = 6,
     Error = 7,
+    LobbyEnter = 8,
+    LobbyTables = 9,
+    UserInfoRequest = 10,
+    UserInfo = 11,
 };
 
 // BadPassword also answers a new account's password that is too short; NameRefused a
@@ -83,8 +92,60 @@ struct ErrorFrame {
     bool operator==(const ErrorFrame &) const = default;
 };
 
+// The hall enters the lobby: the server answers with every table and then sends each
+// table whose seats, watchers or state change, for as long as the connection lasts.
+struct LobbyEnterFrame {
+    bool operator==(const LobbyEnterFrame &) const = default;
+};
+
+// A dropped player keeps the seat until the hand is over; a robot's seat is free to take.
+enum class SeatState : uint8_t { Free = 0, Robot = 1, Player = 2, Dropped = 3 };
+
+struct LobbySeat {
+    SeatState State = SeatState::Free;
+    int64_t UserId = 0;
+    std::string NickName;
+    bool operator==(const LobbySeat &) const = default;
+};
+
+struct LobbyTable {
+    uint16_t Number = 0;
+    bool Playing = false;
+    uint16_t Watchers = 0;
+    std::array<LobbySeat, SeatCount> Seats;
+    bool operator==(const LobbyTable &) const = default;
+};
+
+struct LobbyTablesFrame {
+    // How many tables the server has; every Number is below it.
+    uint16_t TableCount = 0;
+    std::vector<LobbyTable> Tables;
+    bool operator==(const LobbyTablesFrame &) const = default;
+};
+
+struct UserInfoRequestFrame {
+    int64_t UserId = 0;
+    bool operator==(const UserInfoRequestFrame &) const = default;
+};
+
+// The server's record of a user; Known is false for an id it has no record of.
+struct UserInfoFrame {
+    int64_t UserId = 0;
+    bool Known = false;
+    std::string NickName;
+    int64_t Score = 0;
+    int64_t Beans = 0;
+    int64_t Gold = 0;
+    int32_t Wins = 0;
+    int32_t Losses = 0;
+    int32_t Draws = 0;
+    int32_t Escapes = 0;
+    bool operator==(const UserInfoFrame &) const = default;
+};
+
 using HallFrame = std::variant<LoginFrame, LoginResultFrame, TableChoiceFrame, TablePacketFrame,
-                               HallNoticeFrame, ErrorFrame>;
+                               HallNoticeFrame, ErrorFrame, LobbyEnterFrame, LobbyTablesFrame,
+                               UserInfoRequestFrame, UserInfoFrame>;
 
 // Decodes one payload (without its length prefix); nullopt for anything malformed.
 std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload);

@@ -1,5 +1,6 @@
 // The hall's parts on their own: the command line, the word filter, the faces, the
-// request interface's answers, what the hall reads of the table, and finding the module.
+// request interface's answers, what the hall reads of the table, the lobby's tables, and
+// finding the module.
 
 #include "HallTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "hall/TFaceGallery.h"
 #include "hall/THallOptions.h"
 #include "hall/THallRequest.h"
+#include "hall/TLobbyTables.h"
 #include "hall/TModuleHost.h"
 #include "hall/TTableWatch.h"
 #include "hall/TWordFilter.h"
@@ -66,6 +68,20 @@ TEST(HallOptions, TheWholeCommandLine) {
     ASSERT_TRUE(watcher);
     EXPECT_TRUE(watcher->Watching());
     EXPECT_EQ(watcher->Seat, HallProto::WatcherSeat);
+}
+
+TEST(HallOptions, TheLobbyNeedsNoNicknameAndSitsOnlyWhereItIsTold) {
+    QString error;
+    const auto lobby = THallOptions::Parse({"vestrano-hall"}, error, true);
+    ASSERT_TRUE(lobby) << error.toStdString();
+    EXPECT_TRUE(lobby->Lobby);
+    EXPECT_FALSE(lobby->TableGiven);
+    for (const QStringList &place :
+         {QStringList{"--table", "0"}, QStringList{"--seat", "2"}, QStringList{"--watch"}}) {
+        const auto told = THallOptions::Parse(QStringList{"vestrano-hall"} + place, error, true);
+        ASSERT_TRUE(told);
+        EXPECT_TRUE(told->TableGiven) << place.join(' ').toStdString();
+    }
 }
 
 TEST(HallOptions, MistakesAreNamed) {
@@ -276,4 +292,32 @@ TEST(HallModuleHost, RegistersTheModuleOnFirstUseAndFindsItByItsClassAfterwards)
     TModuleHost notModule;
     EXPECT_FALSE(notModule.Load(TModuleHost::VestranoClassId, "/bin/sh", error));
     EXPECT_TRUE(error.startsWith("cannot load the game module /bin/sh")) << error.toStdString();
+}
+
+// Changes come table by table; a frame of another table count is a restarted server.
+TEST(LobbyTables, ChangesApplyByNumberAndQuickPlayTakesTheFirstSeatOpenToAPerson) {
+    using namespace HallProto;
+    const auto table = [](uint16_t number, std::array<SeatState, SeatCount> states) {
+        LobbyTable entry{number, false, 0, {}};
+        for (size_t seat = 0; seat < SeatCount; ++seat)
+            entry.Seats[seat].State = states[seat];
+        return entry;
+    };
+    constexpr auto P = SeatState::Player, R = SeatState::Robot, D = SeatState::Dropped;
+    TLobbyTables lobby;
+    EXPECT_FALSE(lobby.QuickPlaySeat()) << "nothing known yet";
+    lobby.Apply({3, {table(0, {P, P, D, P}), table(1, {P, R, P, P}), table(2, {P, P, P, P})}});
+    ASSERT_EQ(lobby.Tables().size(), 3u);
+    EXPECT_EQ(lobby.QuickPlaySeat(), (TLobbyTables::TSeatChoice{1, 1})) << "a dropped seat waits";
+    lobby.Apply({3, {table(1, {P, P, P, P})}});
+    EXPECT_FALSE(lobby.QuickPlaySeat()) << "every seat taken";
+    EXPECT_EQ(lobby.Tables()[0].Seats[2].State, D) << "tables not in the frame stay";
+
+    lobby.Apply({5, {}});
+    ASSERT_EQ(lobby.Tables().size(), 5u);
+    EXPECT_EQ(lobby.Tables()[4].Number, 4);
+    EXPECT_EQ(lobby.QuickPlaySeat(), (TLobbyTables::TSeatChoice{3, 0})) << "new tables are free";
+    lobby.Apply({2, {}});
+    EXPECT_EQ(lobby.Tables().size(), 2u);
+    EXPECT_FALSE(lobby.QuickPlaySeat());
 }

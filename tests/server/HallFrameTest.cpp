@@ -29,6 +29,14 @@ QByteArray LengthPrefix(uint32_t length) {
     return out;
 }
 
+LobbyTable SampleTable(uint16_t number) {
+    LobbyTable table{number, true, 513, {}};
+    table.Seats[0] = {SeatState::Player, 42, "小明"};
+    table.Seats[1] = {SeatState::Robot, 9'000'000'000'001, "Robot 2"};
+    table.Seats[3] = {SeatState::Dropped, -1, "bob"};
+    return table;
+}
+
 std::vector<HallFrame> SampleFrames() {
     return {LoginFrame{"小明", "secret"},
             LoginResultFrame{LoginStatus::BadPassword, -42},
@@ -38,7 +46,13 @@ std::vector<HallFrame> SampleFrames() {
             TablePacketFrame{FrameType::PacketFromModule, "\x0d\x02\x01"},
             HallNoticeFrame{""},
             HallNoticeFrame{"欢迎"},
-            ErrorFrame{ErrorCode::SeatTaken, "seat 2"}};
+            ErrorFrame{ErrorCode::SeatTaken, "seat 2"},
+            LobbyEnterFrame{},
+            LobbyTablesFrame{3, {}},
+            LobbyTablesFrame{300, {SampleTable(299), SampleTable(0)}},
+            UserInfoRequestFrame{-7},
+            UserInfoFrame{42, true, "小明", -5, 1LL << 40, 3, 10, 9, 1, 2},
+            UserInfoFrame{43, false, "", 0, 0, 0, 0, 0, 0, 0}};
 }
 
 } // namespace
@@ -71,7 +85,7 @@ TEST(HallFrame, OverlongTextsAreCutToTheirFields) {
 TEST(HallFrame, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodePayload({}));
     EXPECT_FALSE(DecodePayload(QByteArray(1, '\x00')));
-    EXPECT_FALSE(DecodePayload(QByteArray(1, '\x08')));
+    EXPECT_FALSE(DecodePayload(QByteArray(1, '\x0C')));
     const QByteArray choice = PayloadOf(TableChoiceFrame{1, 0});
     EXPECT_FALSE(DecodePayload(choice.left(3))) << "short";
     EXPECT_FALSE(DecodePayload(choice + 'x')) << "trailing byte";
@@ -81,6 +95,39 @@ TEST(HallFrame, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodePayload(QByteArray("\x02\x09", 2) + QByteArray(8, '\0'))) << "status";
     EXPECT_FALSE(DecodePayload(QByteArray("\x07\x00\x00", 3))) << "error code 0";
     EXPECT_FALSE(DecodePayload(QByteArray("\x07\x01", 2))) << "half an error code";
+}
+
+// Offsets inside a lobby frame of one table: the table's number at 4, its flags at 6,
+// the first seat's state at 9.
+TEST(HallFrame, MalformedLobbyAndUserFramesAreRefused) {
+    const QByteArray lobby = PayloadOf(LobbyTablesFrame{2, {SampleTable(1)}});
+    ASSERT_EQ(lobby.size(), 4 + 125);
+    ASSERT_TRUE(DecodePayload(lobby));
+    const auto patched = [&](int offset, char value) {
+        QByteArray bytes = lobby;
+        bytes[offset] = value;
+        return bytes;
+    };
+    EXPECT_FALSE(DecodePayload(patched(4, 2))) << "table number beyond the table count";
+    EXPECT_FALSE(DecodePayload(patched(6, 2))) << "unknown flag";
+    EXPECT_FALSE(DecodePayload(patched(9, 4))) << "seat state 4";
+    EXPECT_FALSE(DecodePayload(patched(9 + 3 * 30, 4))) << "last seat's state";
+    EXPECT_FALSE(DecodePayload(patched(3, 2))) << "more tables counted than sent";
+    EXPECT_FALSE(DecodePayload(lobby.left(lobby.size() - 1))) << "cut short";
+    EXPECT_FALSE(DecodePayload(lobby + 'x')) << "trailing byte";
+    EXPECT_FALSE(DecodePayload(QByteArray("\x09\x00\x00", 3))) << "no table count byte";
+    EXPECT_FALSE(DecodePayload(QByteArray("\x08\x00", 2))) << "lobby enter with a byte";
+
+    const QByteArray request = PayloadOf(UserInfoRequestFrame{5});
+    EXPECT_FALSE(DecodePayload(request.left(8)));
+    EXPECT_FALSE(DecodePayload(request + 'x'));
+    const QByteArray info = PayloadOf(UserInfoFrame{5, true, "a", 1, 2, 3, 4, 5, 6, 7});
+    ASSERT_EQ(info.size(), 71);
+    QByteArray unknownKnown = info;
+    unknownKnown[9] = 2;
+    EXPECT_FALSE(DecodePayload(unknownKnown)) << "known is 0 or 1";
+    EXPECT_FALSE(DecodePayload(info.left(70)));
+    EXPECT_FALSE(DecodePayload(info + 'x'));
 }
 
 TEST(HallFrameReader, FramesSplitAtEveryByteBoundaryArriveWhole) {
