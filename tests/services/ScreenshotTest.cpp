@@ -66,4 +66,25 @@ TEST_F(ScreenshotTest, TwoShotsWithinOneSecondKeepTheFirstJpegAndNoBitmap) {
     EXPECT_EQ(ChatLines(), (std::vector<std::string>{Line(first), Line(second)}));
 }
 
+// The whole chain as the player sees it: a picture of the player's own behind the table,
+// shot from the game window. What the JPEG holds is kept among the renders to be looked at.
+TEST_F(ScreenshotTest, ShotOfTheGameWindowShowsTheChosenBackground) {
+    Start();
+    client->setGeometry(0, 0, 1024, 734);
+    window.show();
+    settings.OpenOptions();
+    Choose(WritePicture("Dusk.JPG", 0xFF6A3D8C));
+    QApplication::processEvents();
+    TWindowScreenshot gameShot(hub, window);
+    gameShot.SetClock([this] { return now; });
+    gameShot.Take();
+    const QString jpeg = Hall("20261213-034005.Jpg");
+    const QImage picture = Platform::LoadPictureFile(jpeg);
+    ASSERT_EQ(picture.size(), QSize(1024, 734));
+    EXPECT_TRUE(Near(picture.pixel(700, 120), 0xFF6A3D8C));
+    const QString renders = QStringLiteral(VESTRANO_RENDER_DIR);
+    QDir().mkpath(renders);
+    EXPECT_TRUE(picture.save(renders + "/window-screenshot.png"));
+}
+
 } // namespace
