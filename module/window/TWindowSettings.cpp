@@ -115,7 +115,6 @@ void TWindowSettings::NoChange() {
         return;
     }
     LoadBackgroundFile(m_rememberedFileName);
-    m_client.update();
     if (TIniFile *settings = Settings())
         settings->WriteString(OptionSection, BackGroundFileNameKey, m_rememberedFileName);
 }
