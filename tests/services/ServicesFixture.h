@@ -71,7 +71,7 @@ protected:
     }
     TIniFile Ini() const { return TIniFile(hub.Paths().SettingsFile); }
     std::string Option(const char *key) const { return Ini().ReadString("Option", key, "none"); }
-    // A picture file of one colour, written through `encode`, and its name.
+    // A 64 x 48 picture file of one colour, a JPEG of ours or a BMP of Qt's; its path.
     QString WritePicture(const QString &name, QRgb color, const char *bmpOrJpeg = "JPG") {
         const QString path = dir.filePath(name);
         QImage picture(64, 48, QImage::Format_RGB32);
