@@ -91,6 +91,7 @@ public:
     void SetBackgroundPicture(const QImage &picture);
     void SetHideBubbles(bool on);
     void SetHideResult(bool on) { m_hideResult = on; }
+    bool HideResult() const { return m_hideResult; }
     void SetDragSelect(bool on);
 
     // The table's elements.

@@ -146,10 +146,5 @@ void TPluginPanelFrame::GiveFocusBack() {
 }
 
 bool TPluginPanelFrame::OpenWebAddress(const std::string &address) {
-    const QUrl url = QUrl::fromUserInput(QtText::FromGbk(address).trimmed());
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        return false;
-    Platform::ShellOpen(url);
-    return true;
+    return Platform::OpenWebAddress(QtText::FromGbk(address));
 }

@@ -65,9 +65,7 @@ protected:
     void RememberFocus();
     void GiveFocusBack();
 
-    // Opens an http or https address (GBK text) with the shell's default handler. An
-    // address of another kind could start a program or open a local file, so it is
-    // refused (false).
+    // Platform::OpenWebAddress of a GBK address.
     static bool OpenWebAddress(const std::string &address);
 
 private:

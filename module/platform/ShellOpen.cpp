@@ -21,6 +21,15 @@ bool ShellOpen(const QUrl &url) {
     return QDesktopServices::openUrl(url);
 }
 
+bool OpenWebAddress(const QString &address) {
+    const QUrl url = QUrl::fromUserInput(address.trimmed());
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return false;
+    ShellOpen(url);
+    return true;
+}
+
 void SetShellOpenHook(TShellOpenHook hook) {
     Hook() = std::move(hook);
 }

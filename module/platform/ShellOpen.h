@@ -14,6 +14,10 @@ using TShellOpenHook = std::function<void(const QUrl &url)>;
 // has no handler for it.
 bool ShellOpen(const QUrl &url);
 
+// Opens an http or https address with ShellOpen. An address of another kind could start
+// a program or open a local file, so it is refused (false).
+bool OpenWebAddress(const QString &address);
+
 // While set, every address goes to `hook` instead of the desktop; an empty hook
 // restores the desktop.
 void SetShellOpenHook(TShellOpenHook hook);

@@ -257,6 +257,8 @@ public:
     void SetIdentity(const TModuleIdentity &identity) { m_identity = identity; }
     TIniFile *Settings() const { return m_settings.get(); }
     bool HaveSound() const { return m_haveSound; }
+    // The options panel's choice, in force from the next sound on.
+    void SetHaveSound(bool on) { m_haveSound = on; }
     bool NeedShout() const { return m_needShout; }
     bool WindowShown() const { return m_windowShown; }
     void SetWindowShown(bool shown) { m_windowShown = shown; }
