@@ -208,7 +208,10 @@ TFormPluginClient::~TFormPluginClient() {
 void TFormPluginClient::CreateRightColumn() {
     m_userBox = new QWidget(this);
     m_userBox->setObjectName("PanelPluginUserBox");
-    m_imageUserBack = PictureLabel(m_userBox, "ImageUserBack");
+    // The column's picture keeps its size; a shorter column shows its top part.
+    m_imageUserBack = new QLabel(m_userBox);
+    m_imageUserBack->setObjectName("ImageUserBack");
+    m_imageUserBack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_imageUserBack->setPixmap(QPixmap::fromImage(Platform::ResourceImage("KepVestrano_BIGRIGHT")));
     m_imagePhoto = PictureLabel(m_userBox, "ImagePhoto");
     m_imagePhoto->setGeometry(PhotoPlace);
