@@ -134,7 +134,7 @@ TFormPluginClient::TFormPluginClient(QWidget *parent, int screenWidth)
     // 1.
     move(0, 0);
     m_pluginShare->SetMenuEnabled(false);
-    m_pluginChat->SetLocked(true);
+    m_pluginShare->SetChatLocked(true);
     // 2.
     m_background = Platform::ResourceImage("KepVestrano_BTIMAPBIGBACK");
     m_pluginChat->SetComboxImage(Platform::ResourceImage("KepVestrano_IMAGECOMBOX"));

@@ -142,6 +142,7 @@ TEST_F(Window, PlayerInformationHidesAndCuts) {
     FillTable();
     HubTest::Configuration rules;
     rules.HideNames = true;
+    rules.Roster = {{Me, 0, false}};
     Deliver(PluginPackets::TableHeader(0, 17) + rules.Record());
     const auto photo = [&] {
         return window->findChild<QLabel *>("ImagePhoto")->pixmap().toImage();
@@ -161,6 +162,12 @@ TEST_F(Window, PlayerInformationHidesAndCuts) {
     EXPECT_EQ(Utf8(Text("LblGamePoint")), "beans：1200");
     EXPECT_EQ(Utf8(Text("LblMoney")), "gold：777");
     EXPECT_EQ(photo().pixel(0, 0), QColor(Qt::blue).rgb());
+    // A settlement refreshes the lines of the selected player.
+    Platform::ByteWriter settlement;
+    settlement.U8(16).U8(2).U32LE(1).Bytes(TSettlementEntry{Me, 5, 40, 10, 1210}.Bytes());
+    Deliver(settlement.Take());
+    EXPECT_EQ(Utf8(Text("LblSuccess")), "score：40");
+    EXPECT_EQ(Utf8(Text("LblGamePoint")), "beans：1210");
     EXPECT_EQ(
         Utf8(window->PluginUser501()->UserListView()->headerItem()->text(TPluginUser50::TagBeans)),
         "beans");
