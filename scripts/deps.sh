@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
   # pictures, sound, settings file
   libpng-dev libjpeg-dev zlib1g-dev libsdl2-mixer-dev libsimpleini-dev
+  # the boss key's global key grab on X11
+  libxcb1-dev
   # the server's password hashes (Argon2id)
   libsodium-dev
   # TLS between hall and server: Qt loads its OpenSSL back end (a plugin of libqt6network6)

@@ -64,7 +64,11 @@ fi
 headless=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   headless=1
-  export QT_QPA_PLATFORM=offscreen
+  # A screen wider than 1000 pixels, as a player's would be, so the window takes its big
+  # layout and the screenshots show the whole table.
+  printf '{"screens":[{"name":"play","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}\n' \
+    > "$build/offscreen.json"
+  export QT_QPA_PLATFORM="offscreen:configfile=$build/offscreen.json"
   # No sound card either, as a rule: the module's sounds go nowhere.
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 fi

@@ -20,6 +20,11 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 
 constexpr uint32_t WM_USER = 0x0400;
+// A registered hot key was pressed: WParam is its identifier, LParam holds the modifiers
+// in its low word and the key in its high word.
+constexpr uint32_t WM_HOTKEY = 0x0312;
+// The mouse message a tray icon reports when it is clicked.
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 
 class TWindowMessageEvent final : public QEvent {
 public:

@@ -1,14 +1,14 @@
 #include "widgets/TLovelyPanel.h"
 
+#include "widgets/KeyedRegion.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -244,8 +244,8 @@ void TLovelyPanel::StretchPicture() {
                           QRect(centerX, 0, 1, panelHeight));
 }
 
-// The shape is the union of the horizontal runs of background pixels that differ from the
-// key colour by more than TransparentSpace (the mean of the three channel differences).
+// The shape is the background's pixels that differ from the key colour by more than
+// TransparentSpace.
 void TLovelyPanel::RebuildShape() {
     m_shape = QRegion();
     m_shaped = !m_picture.isNull() && m_transparentColor.isValid() && parentWidget() &&
@@ -254,45 +254,7 @@ void TLovelyPanel::RebuildShape() {
         clearMask();
         return;
     }
-    const int keyRed = m_transparentColor.red();
-    const int keyGreen = m_transparentColor.green();
-    const int keyBlue = m_transparentColor.blue();
-    const auto isKey = [&](QRgb pixel) {
-        const int difference = std::abs(qRed(pixel) - keyRed) + std::abs(qGreen(pixel) - keyGreen) +
-                               std::abs(qBlue(pixel) - keyBlue);
-        return difference / 3 <= m_transparentSpace;
-    };
-    // Rows with the same runs as the row above extend that band, which keeps the region
-    // as small as the skin allows.
-    std::vector<QRect> bands;
-    std::vector<std::pair<int, int>> previousRuns;
-    std::vector<std::pair<int, int>> runs;
-    size_t bandStart = 0;
-    const int panelWidth = m_background.width();
-    for (int y = 0; y < m_background.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(m_background.constScanLine(y));
-        runs.clear();
-        int x = 0;
-        while (x < panelWidth) {
-            while (x < panelWidth && isKey(line[x]))
-                ++x;
-            const int start = x;
-            while (x < panelWidth && !isKey(line[x]))
-                ++x;
-            if (x > start)
-                runs.emplace_back(start, x - start);
-        }
-        if (!runs.empty() && runs == previousRuns) {
-            for (size_t i = bandStart; i < bands.size(); ++i)
-                bands[i].setHeight(bands[i].height() + 1);
-        } else {
-            bandStart = bands.size();
-            for (const auto &[start, length] : runs)
-                bands.emplace_back(start, y, length, 1);
-        }
-        std::swap(previousRuns, runs);
-    }
-    m_shape.setRects(bands.data(), static_cast<int>(bands.size()));
+    m_shape = KeyedRegion(m_background, m_transparentColor, m_transparentSpace);
     setMask(m_shape.isEmpty() ? NothingVisible : m_shape);
 }
 

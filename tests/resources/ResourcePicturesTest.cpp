@@ -152,18 +152,28 @@ TEST_F(ResourcePictures, WindowBackgroundIsCutOutOfMagenta) {
     const QImage &image = Platform::ResourceImage("KepVestrano_BTIMAPBIGBACK");
     ASSERT_FALSE(image.isNull());
     // Outside the rounded outline the window is cut away (closer than 20 per channel on
-    // average); inside, nothing is.
+    // average), and so is everything inside the frame below the title strip, where the
+    // game and the right column show through; the frame and the strip are solid.
     for (const QPoint corner : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 733), QPoint(1023, 733),
                                 QPoint(1, 1), QPoint(1022, 732)})
         EXPECT_LT(DistanceFromMagenta(image.pixel(corner)), 63) << corner.x() << "," << corner.y();
-    int keyedInside = 0;
-    for (int y = 5; y <= 729; y += 3)
-        for (int x = 5; x <= 1019; x += 3)
-            keyedInside += DistanceFromMagenta(image.pixel(x, y)) < 63;
-    EXPECT_EQ(keyedInside, 0);
+    int solidInside = 0;
+    int keyedStrip = 0;
+    for (int x = 5; x <= 1018; x += 3) {
+        for (int y = 40; y <= 727; y += 3)
+            solidInside += DistanceFromMagenta(image.pixel(x, y)) >= 48;
+        for (int y = 5; y < 37; y += 3)
+            keyedStrip += DistanceFromMagenta(image.pixel(x, y)) < 63;
+    }
+    EXPECT_EQ(solidInside, 0);
+    EXPECT_EQ(keyedStrip, 0);
     for (int x = 20; x < 1004; x += 7) {
         EXPECT_GE(DistanceFromMagenta(image.pixel(x, 0)), 63) << "top edge at " << x;
         EXPECT_GE(DistanceFromMagenta(image.pixel(x, 733)), 63) << "bottom edge at " << x;
+    }
+    for (int y = 20; y < 714; y += 7) {
+        EXPECT_GE(DistanceFromMagenta(image.pixel(1, y)), 63) << "left edge at " << y;
+        EXPECT_GE(DistanceFromMagenta(image.pixel(1022, y)), 63) << "right edge at " << y;
     }
 }
 

@@ -95,13 +95,13 @@ void WindowPainter::Background() {
     }
     painter.setPen(QPen(QColor(0xE8, 0xC0, 0x50), 1));
     painter.drawLine(QPointF(5, kTitleHeight - 1.5), QPointF(kWindowWidth - 5, kTitleHeight - 1.5));
-    // The game area and the right column under the title strip; the frame shows only as a
-    // thin edge around the game area, which the table covers.
+    // Inside the frame the picture is keyed: the window's painted form lies over the game
+    // and the right column, which show through it. The key is drawn without blending so
+    // that the cut follows the frame's inner edge exactly.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x0E, 0x40, 0x24));
-    painter.drawRect(QRectF(5, kTitleHeight, kColumnLeft - 5, kColumnHeight - 5));
-    painter.setBrush(kColumn);
-    painter.drawRect(QRectF(kColumnLeft, kTitleHeight, kColumnWidth - 5, kColumnHeight - 5));
+    painter.setBrush(kKey);
+    painter.drawRect(QRectF(5, kTitleHeight, kWindowWidth - 10, kColumnHeight - 5));
     painter.end();
     m_writer.Jpeg(QStringLiteral("KepVestrano_BTIMAPBIGBACK"), image);
 }
@@ -306,7 +306,8 @@ void WindowPainter::Lists() {
 }
 
 void WindowPainter::Skins() {
-    // The right column (below the title strip) holds the player card at the top, the player
+    // The right column (below the title strip) holds the player card at the top (photo at
+    // (10, 14), 58 x 58), the player
     // list at (9, 98), the advertisement at (7, 223) and the chat at (2, 335).
     QImage right(kColumnWidth, kColumnHeight, QImage::Format_ARGB32_Premultiplied);
     {
@@ -317,11 +318,14 @@ void WindowPainter::Skins() {
         fill.setColorAt(1, kColumn.darker(115));
         painter.fillRect(right.rect(), fill);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The player card: a light face for the dark information lines at left 76, the
+        // photo frame before them.
         painter.setPen(QPen(QColor(0xA8, 0xCC, 0xE0), 1));
-        painter.setBrush(QColor(0x24, 0x54, 0x70));
+        painter.setBrush(QColor(0xE4, 0xEE, 0xF4));
         painter.drawRoundedRect(QRectF(4.5, 4.5, kColumnWidth - 14, 88), 8, 8);
-        painter.setBrush(QColor(0x18, 0x40, 0x58));
-        painter.drawRoundedRect(QRectF(11.5, 11.5, 74, 74), 6, 6);
+        painter.setPen(QPen(QColor(0x5A, 0x9A, 0xC8), 1));
+        painter.setBrush(QColor(0xC4, 0xD8, 0xE6));
+        painter.drawRoundedRect(QRectF(8.5, 12.5, 61, 61), 6, 6);
         painter.setPen(QPen(QColor(0xA8, 0xCC, 0xE0, 120), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(6.5, 96.5, 190, 106), 4, 4);
