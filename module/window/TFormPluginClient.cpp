@@ -11,6 +11,7 @@
 #include "panels/TPluginEvents50.h"
 #include "panels/TPluginOption50.h"
 #include "panels/TPluginUser50.h"
+#include "platform/PictureCodec.h"
 #include "platform/ResourceImages.h"
 #include "platform/WindowClasses.h"
 #include "plugin/TPluginShare50.h"
@@ -25,11 +26,12 @@
 #include "window/TTitleStrip.h"
 #include "window/TTranForm.h"
 #include "window/TWindowLayout.h"
+#include "window/TWindowScreenshot.h"
+#include "window/TWindowSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -145,8 +147,10 @@ TFormPluginClient::TFormPluginClient(QWidget *parent, int screenWidth)
     // 4.
     const auto &identity = m_pluginShare->Identity();
     setWindowTitle(QtText::FromGbk(identity.ProductName + identity.ProductVersion));
-    // 5. The options panel's OnNoChange (reverting the background) is wired here with the
-    // window's settings services.
+    // 5.
+    m_pluginOption->OnNoChange = [this](TPluginOption50 *sender) {
+        PluginOption501NoChange(sender);
+    };
     // 6.
     m_gameClient = new TVestranoClient(m_panelClient);
     m_gameClient->setObjectName("GameClient");
@@ -156,6 +160,7 @@ TFormPluginClient::TFormPluginClient(QWidget *parent, int screenWidth)
         this);
     for (int seat = 0; seat < TVestranoTable::SeatCount; ++seat)
         m_gameClient->Bubbles().Renderer(seat).SetEmotionImages(m_emotionImages);
+    CreateSettingsServices();
     // 7.
     setWindowFlag(Qt::FramelessWindowHint);
     // 8.
@@ -334,8 +339,17 @@ void TFormPluginClient::CreateActions() {
     m_actions[ActionHelp]->setShortcut(Qt::Key_F1);
     connect(m_actions[ActionInvite], &QAction::triggered, this, [this] { ActionInviteExecute(); });
     connect(m_actions[ActionExit], &QAction::triggered, this, [this] { ActionExitExecute(); });
-    // ActionConfig, ActionTopic, ActionScreen, ActionHelp, ActionMain, ActionLogo and
-    // ActionAdvice are connected where the window's settings services are created.
+    const std::array<std::pair<TActionId, void (TFormPluginClient::*)()>, 7> services = {{
+        {ActionConfig, &TFormPluginClient::ActionConfigExecute},
+        {ActionTopic, &TFormPluginClient::ActionTopicExecute},
+        {ActionScreen, &TFormPluginClient::ActionScreenExecute},
+        {ActionLogo, &TFormPluginClient::ActionLogoExecute},
+        {ActionMain, &TFormPluginClient::ActionMainExecute},
+        {ActionHelp, &TFormPluginClient::ActionHelpExecute},
+        {ActionAdvice, &TFormPluginClient::ActionAdviceExecute},
+    }};
+    for (const auto &[which, handler] : services)
+        connect(m_actions[which], &QAction::triggered, this, handler);
 }
 
 void TFormPluginClient::ApplyLayout(bool big) {
@@ -402,11 +416,11 @@ void TFormPluginClient::PluginShare501Initialize() {
     auto *logo = m_titleStrip->Button(TTitleStrip::Logo);
     for (const auto &[file, set] : {std::pair{"Logo1.png", &TPictureButton::SetCommPicture},
                                     std::pair{"Logo2.png", &TPictureButton::SetMovePicture}}) {
-        const QImage picture(QString::fromStdString(images + file));
+        const QImage picture = Platform::LoadPictureFile(QString::fromStdString(images + file));
         if (!images.empty() && !picture.isNull())
             (logo->*set)(picture);
     }
-    // The options are read and applied here with the window's settings services.
+    m_windowSettings->LoadOptions();
     m_gameClient->RefreshTable();
     LoadAdvertisement();
 }
@@ -415,7 +429,7 @@ void TFormPluginClient::PluginShare501Initialize() {
 // picture stands alone and the host panel stays hidden.
 void TFormPluginClient::LoadAdvertisement() {
     const std::string &images = m_pluginShare->Paths().ImageFolder;
-    const QImage picture(QString::fromStdString(images + "Ad.png"));
+    const QImage picture = Platform::LoadPictureFile(QString::fromStdString(images + "Ad.png"));
     if (!images.empty() && !picture.isNull())
         m_imageAdvertise->setPixmap(QPixmap::fromImage(picture));
     if (m_advertiseHost)
@@ -430,8 +444,8 @@ void TFormPluginClient::PluginUser501SelectChange() {
     const TPlayerInformation info = TPlayerInformation::Of(*m_pluginShare, *user);
     const std::string &faces = m_pluginShare->Paths().FaceFolder;
     const QString face = QString::fromStdString(faces + std::to_string(info.Face) + ".png");
-    if (!faces.empty() && QFileInfo::exists(face))
-        m_imagePhoto->setPixmap(QPixmap(face));
+    if (const QImage picture = Platform::LoadPictureFile(face); !faces.empty() && !picture.isNull())
+        m_imagePhoto->setPixmap(QPixmap::fromImage(picture));
     m_lblNickName->setText(QtText::FromGbk(info.NickName));
     m_lblSuccess->setText(QtText::FromGbk(info.Success));
     m_lblLevel->setText(QtText::FromGbk(info.Level));
@@ -513,4 +527,69 @@ void TFormPluginClient::resizeEvent(QResizeEvent *event) {
     m_titleStrip->Button(TTitleStrip::Restore)->hide();
     m_titleStrip->Button(TTitleStrip::Max)->hide();
     update();
+}
+
+// Needs the game client, the player list and the options panel's check boxes.
+void TFormPluginClient::CreateSettingsServices() {
+    m_windowSettings = std::make_unique<TWindowSettings>(
+        *m_pluginShare, *m_gameClient, *m_pluginUser,
+        TWindowSettings::TOptionBoxes{
+            m_optionBoxes[CheckBoxHaveSound], m_optionBoxes[CheckBoxCanLook],
+            m_optionBoxes[CheckBoxMuliSelected], m_optionBoxes[CheckBoxNoShowInfo],
+            m_optionBoxes[CheckBoxNoShowScores]},
+        this);
+    m_windowScreenshot = std::make_unique<TWindowScreenshot>(*m_pluginShare, *this);
+    m_pluginOption->OnConfigOption = [this](TPluginOption50 *sender) {
+        PluginOption501ConfigOption(sender);
+    };
+    m_pluginOption->OnAcceptOption = [this](TPluginOption50 *sender) {
+        PluginOption501AcceptOption(sender);
+    };
+    m_picButtonBack->OnClick = [this](TLovelyButton *) {
+        PicButtonBackClick();
+    };
+}
+
+void TFormPluginClient::ActionConfigExecute() {
+    m_windowSettings->OpenOptions();
+}
+
+void TFormPluginClient::PluginOption501ConfigOption(TPluginOption50 *) {
+    m_windowSettings->ConfigOption();
+}
+
+void TFormPluginClient::PluginOption501AcceptOption(TPluginOption50 *) {
+    m_windowSettings->AcceptOption();
+}
+
+void TFormPluginClient::PluginOption501NoChange(TPluginOption50 *) {
+    m_windowSettings->NoChange();
+}
+
+void TFormPluginClient::PicButtonBackClick() {
+    m_windowSettings->ChooseBackground();
+}
+
+void TFormPluginClient::ActionTopicExecute() {
+    m_windowSettings->NextTheme();
+}
+
+void TFormPluginClient::ActionScreenExecute() {
+    m_windowScreenshot->Take();
+}
+
+void TFormPluginClient::ActionLogoExecute() {
+    m_windowSettings->OpenLink(TWindowSettings::TWebLink::Logo);
+}
+
+void TFormPluginClient::ActionMainExecute() {
+    m_windowSettings->OpenLink(TWindowSettings::TWebLink::Main);
+}
+
+void TFormPluginClient::ActionHelpExecute() {
+    m_windowSettings->OpenLink(TWindowSettings::TWebLink::Help);
+}
+
+void TFormPluginClient::ActionAdviceExecute() {
+    m_windowSettings->OpenLink(TWindowSettings::TWebLink::Advice);
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -31,6 +32,8 @@ class TPluginUser50;
 class TTitleStrip;
 class TTranForm;
 class TVestranoClient;
+class TWindowScreenshot;
+class TWindowSettings;
 
 class TFormPluginClient : public QWidget {
     Q_OBJECT
@@ -91,6 +94,21 @@ public:
     // settlement.
     void PluginUser501SelectChange();
 
+    // The options, the background, the screenshot and the web links.
+    void ActionConfigExecute();
+    void PluginOption501ConfigOption(TPluginOption50 *Sender);
+    void PluginOption501AcceptOption(TPluginOption50 *Sender);
+    void PluginOption501NoChange(TPluginOption50 *Sender);
+    void PicButtonBackClick();
+    void ActionTopicExecute();
+    void ActionScreenExecute();
+    void ActionLogoExecute();
+    void ActionMainExecute();
+    void ActionHelpExecute();
+    void ActionAdviceExecute();
+    TWindowSettings &WindowSettings() const { return *m_windowSettings; }
+    TWindowScreenshot &WindowScreenshot() const { return *m_windowScreenshot; }
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +126,7 @@ private:
     void PicButtonCloseClick();
     void ActionExitExecute();
     void ActionInviteExecute();
+    void CreateSettingsServices();
     Platform::LRESULT HandleMessage(const Platform::TWindowMessageEvent &message);
 
     bool m_big = true;
@@ -140,4 +159,6 @@ private:
     std::array<QCheckBox *, OptionBoxCount> m_optionBoxes{};
     TLovelyTextBtn *m_picButtonBack = nullptr;
     QImage m_background;
+    std::unique_ptr<TWindowSettings> m_windowSettings;
+    std::unique_ptr<TWindowScreenshot> m_windowScreenshot;
 };
