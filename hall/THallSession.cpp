@@ -264,7 +264,11 @@ void THallSession::FrameReceived(const HallFrame &frame) {
         m_window->Lobby().Show(m_lobby);
     } else if (const auto *info = std::get_if<UserInfoFrame>(&frame)) {
         m_window->UpdateUserInfo(info->UserId, UserInfoText(*info));
-    } else if (const auto *error = std::get_if<ErrorFrame>(&frame)) {
+    } else if (const auto *error = std::get_if<ErrorFrame>(&frame);
+               error && error->Code == ErrorCode::SeatTaken && m_options.Lobby &&
+               m_state == TState::ChoosingTable) {
+        SeatTaken();
+    } else if (error) {
         QString text = QStringLiteral("the server refused: ") + ErrorCodeText(error->Code);
         if (!error->Text.empty())
             text += QStringLiteral(" (%1)").arg(FromGbk(error->Text));
@@ -508,6 +512,16 @@ void THallSession::Release() {
         return m_connection.Abort();
     m_closeTimer.start(CloseTimeoutMs);
     m_connection.Close();
+}
+
+// The server keeps a lobby's connection when the seat went to someone else a moment
+// before; the object made for the table was never started.
+void THallSession::SeatTaken() {
+    m_module.ReleaseObject(false);
+    ResetTable();
+    m_state = TState::InLobby;
+    Note(QStringLiteral("seat %1 of table %2 was just taken").arg(m_seat).arg(m_tableNumber));
+    m_window->SetStatus(QStringLiteral("That seat was just taken; choose another."));
 }
 
 // The table is over and the connection stays: the player chooses again.

@@ -75,6 +75,7 @@ private:
     void QuickPlay();
     QString Invitation() const;
     void BackToLobby();
+    void SeatTaken();
     void ResetTable();
     void FrameReceived(const HallProto::HallFrame &frame);
     void LoginAnswered(const HallProto::LoginResultFrame &result);

@@ -208,7 +208,11 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
         const bool waiting = kept < 0 && seat < GameEngine::SeatCount && table.HandRunning() &&
                              table.UserAt(seat) == 0;
         if (seat != WatcherSeat && !waiting && !table.Sit(seat, session.UserId)) {
-            Refuse(socket, session, ErrorCode::SeatTaken);
+            // Someone else was quicker; a hall in the lobby chooses again.
+            if (session.InLobby)
+                Write(socket, session, EncodeFrame(ErrorFrame{ErrorCode::SeatTaken, {}}));
+            else
+                Refuse(socket, session, ErrorCode::SeatTaken);
             return;
         }
         session.Table = choice->Table;

@@ -72,7 +72,8 @@ std::optional<HallFrame> DecodeHallNotice(Platform::ByteReader &reader) {
     return HallNoticeFrame{reader.ReadRest()};
 }
 
-// Error, server to hall (the server closes the connection after it): 0: type;
+// Error, server to hall (the server closes the connection after it, except after a taken
+// seat chosen from the lobby): 0: type;
 // 1: error code (u16); 3: GBK text, the rest of the payload.
 std::optional<HallFrame> DecodeError(Platform::ByteReader &reader) {
     auto code = reader.ReadU16LE();

@@ -178,7 +178,14 @@ TEST_F(HallLobbyTest, LogInSitPlayAHandLeaveAndSitAtAnotherTable) {
     EXPECT_EQ(exitCode, 0);
 }
 
-TEST_F(HallLobbyTest, RefusedLoginsAreExplainedOnTheFormWhichAsksAgain) {
+// The server here publishes lobby changes only once a minute, so the hall's lobby still
+// shows a seat free that someone has just taken.
+TEST_F(HallLobbyTest, RefusalsAreExplainedAndTheHallAsksAgain) {
+    ServerOptions slowOptions;
+    slowOptions.TickMs = 60'000;
+    slowOptions.TableCount = TableCount;
+    game = std::make_unique<GameServer>(slowOptions);
+    ASSERT_TRUE(game->Listen(QHostAddress::LocalHost, 0));
     HallClient owner(game->Port());
     ASSERT_NE(owner.Login("alice", "the-right-one"), 0);
     owner.Close();
@@ -204,6 +211,21 @@ TEST_F(HallLobbyTest, RefusedLoginsAreExplainedOnTheFormWhichAsksAgain) {
     ASSERT_TRUE(RunUntil([&] { return FormMessage().contains("cannot connect"); }));
 
     LogIn("alice", "the-right-one", game->Port());
-    ASSERT_TRUE(RunUntil([&] { return session->State() == THallSession::TState::InLobby; }));
+    ASSERT_TRUE(RunUntil([&] { return SeatText(1, 0) == "free"; }));
+
+    HallClient carl(game->Port());
+    const int64_t carlId = carl.Login("carl");
+    carl.Send(TableChoiceFrame{1, 0});
+    ASSERT_TRUE(RunUntil([&] { return game->Table(1) && game->Table(1)->UserAt(0) == carlId; }));
+    ASSERT_EQ(SeatText(1, 0), "free") << "the lobby has not heard yet";
+    DoubleClickSeat(1, 0);
+    ASSERT_TRUE(RunUntil([&] { return session->Window().Status().contains("just taken"); }));
+    EXPECT_EQ(session->State(), THallSession::TState::InLobby);
+    EXPECT_EQ(GameWindow(), nullptr);
+    DoubleClickSeat(1, 1);
+    ASSERT_TRUE(RunUntil([&] {
+        return game->Table(1)->SeatOf(session->UserId()) == 1 &&
+               session->State() == THallSession::TState::AtTable;
+    })) << "the same connection sits elsewhere";
     EXPECT_EQ(exitCode, -1) << "the hall carried on through every refusal";
 }

@@ -1,5 +1,6 @@
 // The lobby against the server over loopback: a hall in the lobby hears of every seat
-// taken, watched, dropped and given back, and the server answers for users' records.
+// taken, watched, dropped and given back, keeps its connection when a seat it asks for is
+// taken, and the server answers for users' records.
 
 #include "ServerPlayFixture.h"
 
@@ -69,6 +70,13 @@ TEST_F(LobbyServerTest, TheLobbyFollowsSeatsWatchersHandsAndDrops) {
     ASSERT_TRUE(RunUntil([&] { return seatOf(1, 2).State == SeatState::Dropped; }))
         << "the seat waits for alice through the running hand";
     EXPECT_EQ(seatOf(1, 2).NickName, "alice");
+    // A hall in the lobby that asks for a taken seat hears so and may choose again.
+    lena.Send(TableChoiceFrame{1, 2});
+    ASSERT_TRUE(RunUntil([&] {
+        return std::holds_alternative<ErrorFrame>(lena.Frames.back()) || !lena.Connected();
+    }));
+    EXPECT_EQ(std::get<ErrorFrame>(lena.Frames.back()).Code, ErrorCode::SeatTaken);
+    EXPECT_TRUE(lena.Connected());
 
     // A hall entering later gets the tables as they are now, in its snapshot.
     HallClient late(server->Port());
