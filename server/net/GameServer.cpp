@@ -44,10 +44,13 @@ GameServer::GameServer(const ServerOptions &options, QObject *parent)
 }
 
 // The sockets are children of the listener; they must not report their disconnection to a
-// half-destroyed server.
+// half-destroyed server. Password checks not yet begun are dropped rather than waited for.
 GameServer::~GameServer() {
-    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         it.key()->disconnect(this);
+        if (it->Hashing)
+            it->Hashing->cancel();
+    }
 }
 
 bool GameServer::Listen(const QHostAddress &address, quint16 port) {

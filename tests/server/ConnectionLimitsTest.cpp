@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace HallProto;
 
@@ -34,6 +39,21 @@ bool TurnedAway(HallClient &hall) {
         return false;
     return hall.Frames.size() == 1 &&
            hall.Frames[0] == HallFrame{LoginResultFrame{LoginStatus::ServerFull, 0}};
+}
+
+// The process's processor time so far.
+int64_t CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// Runs the event loop for a while without polling it.
+void Idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -180,4 +200,36 @@ TEST(ConnectionLimits, PasswordsAreCheckedWhileTheTableGoesOn) {
     ghost.Abort();
     HallClient owner(server.Port());
     EXPECT_NE(owner.Login("ghost", "owner-password"), 0);
+}
+
+// Out of descriptors, the listener stops accepting rather than being woken again and again
+// by connections it cannot take, and takes them once descriptors are free again.
+TEST(ConnectionLimits, AtTheDescriptorLimitAcceptingWaitsInsteadOfSpinning) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    ServerOptions options;
+    options.Connections.MaxPerAddress = 100;
+    GameServer server(options);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+
+    // The connections are made (the kernel completes them) before the server may accept.
+    std::vector<std::unique_ptr<HallClient>> waiting;
+    for (int i = 0; i < 6; ++i)
+        waiting.push_back(std::make_unique<HallClient>(server.Port()));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    // Room for two accepted connections (the listing holds one descriptor of its own).
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>(QDir(QStringLiteral("/proc/self/fd")).count()) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int64_t cpuBefore = CpuMs();
+    Idle(1500);
+    const int64_t cpuMs = CpuMs() - cpuBefore;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_LT(cpuMs, 600) << "the listener spun";
+
+    int loggedIn = 0;
+    for (size_t i = 0; i < waiting.size(); ++i)
+        loggedIn += waiting[i]->Login("waiting-" + std::to_string(i)) != 0;
+    EXPECT_EQ(loggedIn, 6) << "every waiting connection was taken once descriptors were free";
 }
