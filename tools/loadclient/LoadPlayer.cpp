@@ -4,6 +4,8 @@
 #include "game/GameBot.h"
 #include "room/RoomPackets.h"
 
+#include <QRandomGenerator>
+
 #include <stdexcept>
 #include <variant>
 
@@ -16,12 +18,18 @@ LoadPlayer::LoadPlayer(const TPlan &plan, QObject *parent)
     : QObject(parent)
     , m_plan(plan)
     , m_table(*this) {
+    // Coarse timers would line the players' moves up into bursts that no crowd of people
+    // makes; precise ones with a spread keep them apart.
     m_thinking.setSingleShot(true);
+    m_thinking.setTimerType(Qt::PreciseTimer);
     m_readyPause.setSingleShot(true);
+    m_readyPause.setTimerType(Qt::PreciseTimer);
     connect(&m_thinking, &QTimer::timeout, this, &LoadPlayer::Act);
     connect(&m_readyPause, &QTimer::timeout, this, [this] { SendModule(Sub::Ready); });
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
-        m_socket.write(EncodeFrame(LoginFrame{m_plan.NickName.toStdString(), m_plan.Password}));
+        // A hall's requests are small and wait for their answers: Nagle would hold them.
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Write(EncodeFrame(LoginFrame{m_plan.NickName.toStdString(), m_plan.Password}));
     });
     connect(&m_socket, &QTcpSocket::readyRead, this, &LoadPlayer::Read);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { Fail(m_socket.errorString()); });
@@ -63,9 +71,9 @@ void LoadPlayer::Handle(const HallFrame &frame) {
             return;
         }
         m_userId = result->UserId;
-        m_socket.write(EncodeFrame(TableChoiceFrame{m_plan.Table, m_plan.Seat}));
+        Write(EncodeFrame(TableChoiceFrame{m_plan.Table, m_plan.Seat}));
         SendModule(Sub::TableStateRequest);
-        m_readyPause.start(m_plan.PaceMs);
+        m_readyPause.start(Pause());
         emit LoggedIn();
     } else if (const auto *packet = std::get_if<TablePacketFrame>(&frame)) {
         HandleModulePacket(packet->Packet);
@@ -80,7 +88,7 @@ void LoadPlayer::HandleModulePacket(const std::string &packet) {
     if (!message)
         return;
     if (message->Kind == Kind::AuthChallenge) {
-        m_socket.write(EncodeFrame(
+        Write(EncodeFrame(
             TablePacketFrame{FrameType::PacketFromModule,
                              std::string(1, char(Kind::AuthAnswer)) + message->Payload}));
         return;
@@ -101,7 +109,7 @@ void LoadPlayer::HandleModulePacket(const std::string &packet) {
             break;
         case Sub::GameOver:
             m_table.GameOver();
-            m_readyPause.start(m_plan.PaceMs);
+            m_readyPause.start(Pause());
             break;
         default:
             return;
@@ -130,6 +138,12 @@ void LoadPlayer::ApplyGameRecord(std::string_view record) {
     m_table.ApplyRecord(bytes);
 }
 
+// The pace on average, each pause drawn from three quarters to five quarters of it.
+int LoadPlayer::Pause() const {
+    const int spread = m_plan.PaceMs / 2;
+    return m_plan.PaceMs - spread / 2 + int(QRandomGenerator::global()->bounded(spread + 1));
+}
+
 bool LoadPlayer::OwnTurn() const {
     const auto phase = m_table.Phase();
     return m_table.CurrentSeat == m_plan.Seat &&
@@ -138,7 +152,7 @@ bool LoadPlayer::OwnTurn() const {
 
 void LoadPlayer::FollowTurn() {
     if (OwnTurn() && !m_awaiting && !m_thinking.isActive())
-        m_thinking.start(m_plan.PaceMs);
+        m_thinking.start(Pause());
 }
 
 // What a robot in this seat would do, seen from this seat alone.
@@ -175,9 +189,16 @@ void LoadPlayer::Act() {
     }
 }
 
+// Out at once rather than on the next turn of the event loop, so that a round trip does not
+// include the client's own queue.
+void LoadPlayer::Write(const QByteArray &frame) {
+    m_socket.write(frame);
+    m_socket.flush();
+}
+
 void LoadPlayer::SendModule(uint8_t sub, std::string_view payload) {
-    m_socket.write(EncodeFrame(TablePacketFrame{
-        FrameType::PacketFromModule, RoomPackets::TableMessage(m_userId, sub, payload)}));
+    Write(EncodeFrame(TablePacketFrame{FrameType::PacketFromModule,
+                                       RoomPackets::TableMessage(m_userId, sub, payload)}));
 }
 
 void LoadPlayer::SendRecord(std::string_view record) {

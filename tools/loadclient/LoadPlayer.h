@@ -26,7 +26,7 @@ public:
         std::string Password;
         uint16_t Table = 0;
         uint8_t Seat = 0;
-        // The pause before each own bid, play and ready.
+        // The pause before each own bid, play and ready, on average.
         int PaceMs = 2000;
     };
 
@@ -51,12 +51,14 @@ private:
     void Handle(const HallProto::HallFrame &frame);
     void HandleModulePacket(const std::string &packet);
     void ApplyGameRecord(std::string_view record);
+    void Write(const QByteArray &frame);
     void SendModule(uint8_t sub, std::string_view payload = {});
     void Fail(const QString &why);
     // Schedules the own move when the turn is the own seat's.
     void FollowTurn();
     void Act();
     bool OwnTurn() const;
+    int Pause() const;
 
     // TVestranoTableHost: a player without a window.
     bool GameRunning() const override { return m_running; }

@@ -1,5 +1,6 @@
 #include "LoadRun.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,8 @@ double Percentile(const std::vector<double> &sorted, double fraction) {
 
 LoadRun::LoadRun(const TOptions &options, QObject *parent)
     : QObject(parent)
-    , m_options(options) {
+    , m_options(options)
+    , m_self(QCoreApplication::applicationPid()) {
     const auto servers = options.Ports.size();
     for (int i = 0; i < options.Players; ++i) {
         const int table = i / options.PlayersPerTable;
@@ -101,6 +103,7 @@ void LoadRun::BeginMeasuring() {
     m_startSamples.clear();
     for (const auto &server : m_servers)
         m_startSamples.push_back(server.Sample());
+    m_selfStart = m_self.Sample();
     m_clock.restart();
     if (m_options.Hands <= 0)
         m_measureEnd.start(m_options.MeasureSeconds * 1000);
@@ -129,6 +132,9 @@ void LoadRun::Report(double seconds) {
     std::printf("hands %d (%.3f per second)\n", m_hands, handRate);
     std::printf("round trip: %zu requests, median %.2f ms, p99 %.2f ms\n", m_roundTrips.size(),
                 median, p99);
+    if (const auto self = m_self.Sample(); self && m_selfStart && seconds > 0)
+        std::printf("load client: CPU %.1f %% of a core\n",
+                    100 * (self->CpuSeconds - m_selfStart->CpuSeconds) / seconds);
     QJsonArray servers;
     for (size_t i = 0; i < m_servers.size(); ++i) {
         const auto end = m_servers[i].Sample();

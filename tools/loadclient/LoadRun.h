@@ -62,6 +62,9 @@ private:
     std::vector<std::unique_ptr<LoadPlayer>> m_players;
     std::vector<ProcessSampler> m_servers;
     std::vector<std::optional<ProcessSampler::TSample>> m_startSamples;
+    // The client's own CPU: past a core, the round trips it measures include its own queue.
+    ProcessSampler m_self;
+    std::optional<ProcessSampler::TSample> m_selfStart;
     size_t m_nextLogin = 0;
     int m_loggedIn = 0;
     QStringList m_failures;
