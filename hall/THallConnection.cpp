@@ -14,6 +14,7 @@ bool FromHall(const HallFrame &frame) {
     if (std::holds_alternative<LoginFrame>(frame) ||
         std::holds_alternative<TableChoiceFrame>(frame) ||
         std::holds_alternative<LobbyEnterFrame>(frame) ||
+        std::holds_alternative<PongFrame>(frame) ||
         std::holds_alternative<UserInfoRequestFrame>(frame))
         return true;
     const auto *packet = std::get_if<TablePacketFrame>(&frame);
@@ -128,6 +129,10 @@ void THallConnection::Pump() {
         if (FromHall(*frame)) {
             Break(QStringLiteral("the server sent a frame only a hall sends"));
             return;
+        }
+        if (std::holds_alternative<PingFrame>(*frame)) {
+            Send(PongFrame{});
+            continue;
         }
         emit FrameReceived(*frame);
     }

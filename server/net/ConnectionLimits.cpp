@@ -28,8 +28,10 @@ ConnectionLimits::Admission ConnectionLimits::Admit(QTcpSocket *connection,
 }
 
 void ConnectionLimits::Heard(QTcpSocket *connection, int64_t nowMs) {
-    if (const auto found = m_connections.find(connection); found != m_connections.end())
+    if (const auto found = m_connections.find(connection); found != m_connections.end()) {
         found->second.HeardAt = nowMs;
+        found->second.Asked = false;
+    }
 }
 
 void ConnectionLimits::LoggedIn(QTcpSocket *connection) {
@@ -45,6 +47,18 @@ void ConnectionLimits::Closed(QTcpSocket *connection) {
     if (--address->second == 0)
         m_perAddress.erase(address);
     m_connections.erase(found);
+}
+
+std::vector<QTcpSocket *> ConnectionLimits::TakeQuiet(int64_t nowMs) {
+    std::vector<QTcpSocket *> quiet;
+    for (auto &[key, connection] : m_connections) {
+        if (!connection.LoggedIn || connection.Asked || connection.Reported ||
+            nowMs - connection.HeardAt < m_rule.IdleTimeoutMs / 2)
+            continue;
+        connection.Asked = true;
+        quiet.push_back(key);
+    }
+    return quiet;
 }
 
 std::vector<ConnectionLimits::Expired> ConnectionLimits::TakeExpired(int64_t nowMs) {

@@ -37,6 +37,9 @@ public:
     void Heard(QTcpSocket *connection, int64_t nowMs);
     void LoggedIn(QTcpSocket *connection);
     void Closed(QTcpSocket *connection);
+    // The logged-in connections silent for half the idle time-out, each named once until it
+    // is heard again: they are asked for a sign of life.
+    std::vector<QTcpSocket *> TakeQuiet(int64_t nowMs);
     // The connections past their deadline, each named once.
     std::vector<Expired> TakeExpired(int64_t nowMs);
     int Count() const { return static_cast<int>(m_connections.size()); }
@@ -53,6 +56,7 @@ private:
         int64_t OpenedAt = 0;
         int64_t HeardAt = 0;
         bool LoggedIn = false;
+        bool Asked = false;
         bool Reported = false;
     };
 

@@ -191,6 +191,9 @@ void GameServer::Handle(QTcpSocket *socket, Session &session, const HallFrame &f
         Refuse(socket, session, ErrorCode::NotLoggedIn);
         return;
     }
+    // Hearing it was the point.
+    if (std::holds_alternative<PongFrame>(frame))
+        return;
     if (const auto *choice = std::get_if<TableChoiceFrame>(&frame)) {
         if (choice->Table >= m_options.TableCount) {
             Refuse(socket, session, ErrorCode::NoSuchTable);
@@ -427,8 +430,12 @@ void GameServer::TurnAway(QTcpSocket *socket) {
     socket->disconnectFromHost();
 }
 
-// A connection that did not log in in time hears why; a silent one is simply cut off.
+// A connection that did not log in in time hears why; a quiet one is asked for a sign of
+// life, and one that stays silent is simply cut off.
 void GameServer::CloseExpired() {
+    for (QTcpSocket *socket : m_limits.TakeQuiet(Now()))
+        if (const auto found = m_sessions.find(socket); found != m_sessions.end())
+            Write(socket, *found, EncodeFrame(PingFrame{}));
     for (const auto &expired : m_limits.TakeExpired(Now())) {
         QTcpSocket *socket = expired.Connection;
         const auto found = m_sessions.find(socket);

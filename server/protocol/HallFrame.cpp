@@ -83,11 +83,12 @@ std::optional<HallFrame> DecodeError(Platform::ByteReader &reader) {
     return ErrorFrame{static_cast<ErrorCode>(*code), reader.ReadRest()};
 }
 
-// Lobby enter, hall to server: 0: type. 1 byte.
-std::optional<HallFrame> DecodeLobbyEnter(Platform::ByteReader &reader) {
+// Lobby enter (hall to server), ping (server to hall) and pong (hall to server): 0: type.
+// 1 byte.
+template <typename Frame> std::optional<HallFrame> DecodeTypeOnly(Platform::ByteReader &reader) {
     if (!reader.AtEnd())
         return std::nullopt;
-    return LobbyEnterFrame{};
+    return Frame{};
 }
 
 // A table of the lobby: 0: number (u16); 2: flags (bit 0: a hand is being played, the other
@@ -196,6 +197,8 @@ struct Encoder {
     void operator()(const LobbyEnterFrame &) const {
         PutU8(out, static_cast<uint8_t>(FrameType::LobbyEnter));
     }
+    void operator()(const PingFrame &) const { PutU8(out, static_cast<uint8_t>(FrameType::Ping)); }
+    void operator()(const PongFrame &) const { PutU8(out, static_cast<uint8_t>(FrameType::Pong)); }
     void operator()(const LobbyTablesFrame &frame) const {
         PutU8(out, static_cast<uint8_t>(FrameType::LobbyTables));
         PutLE(out, frame.TableCount);
@@ -253,13 +256,17 @@ std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload) {
     case FrameType::Error:
         return DecodeError(reader);
     case FrameType::LobbyEnter:
-        return DecodeLobbyEnter(reader);
+        return DecodeTypeOnly<LobbyEnterFrame>(reader);
     case FrameType::LobbyTables:
         return DecodeLobbyTables(reader);
     case FrameType::UserInfoRequest:
         return DecodeUserInfoRequest(reader);
     case FrameType::UserInfo:
         return DecodeUserInfo(reader);
+    case FrameType::Ping:
+        return DecodeTypeOnly<PingFrame>(reader);
+    case FrameType::Pong:
+        return DecodeTypeOnly<PongFrame>(reader);
     }
     return std::nullopt;
 }

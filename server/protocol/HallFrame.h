@@ -41,6 +41,8 @@ enum class FrameType : uint8_t {
     LobbyTables = 9,
     UserInfoRequest = 10,
     UserInfo = 11,
+    Ping = 12,
+    Pong = 13,
 };
 
 // BadPassword also answers a new account's password that is too short; NameRefused a
@@ -123,6 +125,17 @@ struct LobbyTablesFrame {
     bool operator==(const LobbyTablesFrame &) const = default;
 };
 
+// A logged-in connection that has been quiet for a while is asked for a sign of life; the
+// hall answers at once. A hall at a table is kept busy by the table's round-trip probes, so
+// this is what keeps a hall in the lobby connected.
+struct PingFrame {
+    bool operator==(const PingFrame &) const = default;
+};
+
+struct PongFrame {
+    bool operator==(const PongFrame &) const = default;
+};
+
 struct UserInfoRequestFrame {
     int64_t UserId = 0;
     bool operator==(const UserInfoRequestFrame &) const = default;
@@ -145,7 +158,7 @@ struct UserInfoFrame {
 
 using HallFrame = std::variant<LoginFrame, LoginResultFrame, TableChoiceFrame, TablePacketFrame,
                                HallNoticeFrame, ErrorFrame, LobbyEnterFrame, LobbyTablesFrame,
-                               UserInfoRequestFrame, UserInfoFrame>;
+                               UserInfoRequestFrame, UserInfoFrame, PingFrame, PongFrame>;
 
 // Decodes one payload (without its length prefix); nullopt for anything malformed.
 std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload);

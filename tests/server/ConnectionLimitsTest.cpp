@@ -140,6 +140,9 @@ TEST(ConnectionLimits, SilentLoggedInConnectionsAreProbedAndClosed) {
     stuck.Send(TableChoiceFrame{0, 1});
     HallClient lobby(server.Port());
     ASSERT_NE(lobby.Login("lobby"), 0);
+    HallClient browsing(server.Port());
+    browsing.AnswerPings(true);
+    ASSERT_NE(browsing.Login("browsing"), 0);
 
     QElapsedTimer clock;
     clock.start();
@@ -150,6 +153,9 @@ TEST(ConnectionLimits, SilentLoggedInConnectionsAreProbedAndClosed) {
         return !packet.empty() && uint8_t(packet[0]) == Protocol::Kind::AuthChallenge;
     })) << "the stuck hall was asked";
     EXPECT_TRUE(lively.Connected()) << "answering the probes keeps a hall connected";
+    EXPECT_TRUE(browsing.Connected()) << "answering the pings keeps a hall in the lobby";
+    EXPECT_TRUE(std::count(lobby.Frames.begin(), lobby.Frames.end(), HallFrame(PingFrame{})) == 1)
+        << "a silent hall is asked once";
 }
 
 // Each password takes tens of milliseconds of a worker; the table goes on meanwhile.

@@ -50,6 +50,8 @@ void HallClient::Received() {
         constexpr char KindChallenge = 52;
         if (m_answer && packet && !packet->Packet.empty() && packet->Packet[0] == KindChallenge)
             SendModule(std::string(1, 53) + packet->Packet.substr(1));
+        if (m_answerPings && std::holds_alternative<PingFrame>(*frame))
+            Send(PongFrame{});
     }
 }
 

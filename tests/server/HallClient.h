@@ -51,6 +51,8 @@ public:
     bool Connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Answer kind 52 with kind 53, as the module does.
     void AnswerChallenges(bool on) { m_answer = on; }
+    // Answer the server's pings, as a hall does.
+    void AnswerPings(bool on) { m_answerPings = on; }
 
     // The module packets received, in order.
     std::vector<std::string> Packets() const;
@@ -69,4 +71,5 @@ private:
     QTcpSocket m_socket;
     HallProto::HallFrameReader m_reader;
     bool m_answer = false;
+    bool m_answerPings = false;
 };

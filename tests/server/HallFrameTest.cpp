@@ -48,6 +48,8 @@ std::vector<HallFrame> SampleFrames() {
             HallNoticeFrame{"欢迎"},
             ErrorFrame{ErrorCode::SeatTaken, "seat 2"},
             LobbyEnterFrame{},
+            PingFrame{},
+            PongFrame{},
             LobbyTablesFrame{3, {}},
             LobbyTablesFrame{300, {SampleTable(299), SampleTable(0)}},
             UserInfoRequestFrame{-7},
@@ -85,7 +87,7 @@ TEST(HallFrame, OverlongTextsAreCutToTheirFields) {
 TEST(HallFrame, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodePayload({}));
     EXPECT_FALSE(DecodePayload(QByteArray(1, '\x00')));
-    EXPECT_FALSE(DecodePayload(QByteArray(1, '\x0C')));
+    EXPECT_FALSE(DecodePayload(QByteArray(1, '\x0E')));
     const QByteArray choice = PayloadOf(TableChoiceFrame{1, 0});
     EXPECT_FALSE(DecodePayload(choice.left(3))) << "short";
     EXPECT_FALSE(DecodePayload(choice + 'x')) << "trailing byte";
@@ -117,6 +119,8 @@ TEST(HallFrame, MalformedLobbyAndUserFramesAreRefused) {
     EXPECT_FALSE(DecodePayload(lobby + 'x')) << "trailing byte";
     EXPECT_FALSE(DecodePayload(QByteArray("\x09\x00\x00", 3))) << "no table count byte";
     EXPECT_FALSE(DecodePayload(QByteArray("\x08\x00", 2))) << "lobby enter with a byte";
+    EXPECT_FALSE(DecodePayload(QByteArray("\x0c\x00", 2))) << "ping with a byte";
+    EXPECT_FALSE(DecodePayload(QByteArray("\x0d\x01", 2))) << "pong with a byte";
 
     const QByteArray request = PayloadOf(UserInfoRequestFrame{5});
     EXPECT_FALSE(DecodePayload(request.left(8)));
