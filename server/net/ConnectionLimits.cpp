@@ -1,5 +1,7 @@
 #include "ConnectionLimits.h"
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 namespace {
@@ -32,6 +34,11 @@ void ConnectionLimits::Heard(QTcpSocket *connection, int64_t nowMs) {
         found->second.HeardAt = nowMs;
         found->second.Asked = false;
     }
+}
+
+void ConnectionLimits::LoginHeldUntil(QTcpSocket *connection, int64_t allowedAtMs) {
+    if (const auto found = m_connections.find(connection); found != m_connections.end())
+        found->second.OpenedAt = std::max(found->second.OpenedAt, allowedAtMs);
 }
 
 void ConnectionLimits::LoggedIn(QTcpSocket *connection) {

@@ -36,6 +36,9 @@ public:
     Admission Admit(QTcpSocket *connection, const QHostAddress &peer, int64_t nowMs);
     void Heard(QTcpSocket *connection, int64_t nowMs);
     void LoggedIn(QTcpSocket *connection);
+    // A login held back after failed ones is not late: its deadline runs from when it may
+    // be tried.
+    void LoginHeldUntil(QTcpSocket *connection, int64_t allowedAtMs);
     void Closed(QTcpSocket *connection);
     // The logged-in connections silent for half the idle time-out, each named once until it
     // is heard again: they are asked for a sign of life.

@@ -265,6 +265,7 @@ void GameServer::Login(QTcpSocket *socket, Session &session, const LoginFrame &l
     const QString address = socket->peerAddress().toString();
     if (const int64_t allowedAt = m_throttle.AllowedAt(name, address, Now()); allowedAt > Now()) {
         session.HeldLogin = login;
+        m_limits.LoginHeldUntil(socket, allowedAt);
         QTimer::singleShot(allowedAt - Now(), this,
                            [this, socket = QPointer(socket)] { ResumeLogin(socket); });
         return;

@@ -121,6 +121,27 @@ TEST(ConnectionLimits, AConnectionThatDoesNotLogInInTimeIsToldAndClosed) {
     EXPECT_TRUE(next.Connected()) << "a logged-in connection has no login deadline";
 }
 
+// A login held back after failed passwords waits past the login deadline and is answered.
+TEST(ConnectionLimits, ALoginHeldAfterFailuresIsNotLate) {
+    QCoreApplication &app = TestApp();
+    (void)app;
+    ServerOptions options = QuickOptions();
+    options.Connections.LoginTimeoutMs = 1000;
+    options.LoginDelays.FirstDelayMs = 2500;
+    GameServer server(options);
+    ASSERT_TRUE(server.Listen(QHostAddress::LocalHost, 0));
+    HallClient owner(server.Port());
+    const int64_t ownerId = owner.Login("owner", "right-password");
+    ASSERT_NE(ownerId, 0);
+
+    HallClient guesser(server.Port());
+    EXPECT_EQ(guesser.Login("owner", "wrong-password"), 0);
+    const size_t before = guesser.Frames.size();
+    guesser.Send(LoginFrame{"owner", "right-password"});
+    ASSERT_TRUE(RunUntil([&] { return guesser.Frames.size() > before; }, 6000));
+    EXPECT_EQ(guesser.Frames[before], HallFrame(LoginResultFrame{LoginStatus::Accepted, ownerId}));
+}
+
 TEST(ConnectionLimits, SilentLoggedInConnectionsAreProbedAndClosed) {
     QCoreApplication &app = TestApp();
     (void)app;
@@ -138,11 +159,11 @@ TEST(ConnectionLimits, SilentLoggedInConnectionsAreProbedAndClosed) {
     HallClient stuck(server.Port());
     ASSERT_NE(stuck.Login("stuck"), 0);
     stuck.Send(TableChoiceFrame{0, 1});
-    HallClient lobby(server.Port());
-    ASSERT_NE(lobby.Login("lobby"), 0);
     HallClient browsing(server.Port());
     browsing.AnswerPings(true);
     ASSERT_NE(browsing.Login("browsing"), 0);
+    HallClient lobby(server.Port());
+    ASSERT_NE(lobby.Login("lobby"), 0);
 
     QElapsedTimer clock;
     clock.start();
