@@ -67,12 +67,12 @@ constexpr std::array RenamedEmoticons = {"驴", "钱", "嘴唇", "呕吐", "打�
 // The chat strip holds the emoticon, colour, send and clear buttons, four states each.
 constexpr int ChatButtonStates = 16;
 
-struct TActionSpec {
+struct TActionEntry {
     const char *Name;
     const char *Text; // UTF-8
 };
 
-constexpr std::array<TActionSpec, TFormPluginClient::ActionCount> ActionSpecs = {{
+constexpr std::array<TActionEntry, TFormPluginClient::ActionCount> ActionEntries = {{
     {"ActionHelp", "帮助"},
     {"ActionInvite", "邀请"},
     {"ActionExit", "退出"},
@@ -85,13 +85,13 @@ constexpr std::array<TActionSpec, TFormPluginClient::ActionCount> ActionSpecs = 
     {"ActionLogo", "Logo页"},
 }};
 
-struct TOptionSpec {
+struct TOptionEntry {
     const char *Name;
     const char *Caption; // UTF-8
     bool Checked;
 };
 
-constexpr std::array<TOptionSpec, TFormPluginClient::OptionBoxCount> OptionSpecs = {{
+constexpr std::array<TOptionEntry, TFormPluginClient::OptionBoxCount> OptionEntries = {{
     {"CheckBoxHaveSound", "音效", true},
     {"CheckBoxCanLook", "允许旁观", false},
     {"CheckBoxNoShowInfo", "不显示聊天框", false},
@@ -284,10 +284,10 @@ void TFormPluginClient::CreateFloatingPanels() {
 
     m_pluginOption = new TPluginOption50(this);
     for (int which = 0; which < OptionBoxCount; ++which) {
-        const TOptionSpec &spec = OptionSpecs[size_t(which)];
-        auto *box = new QCheckBox(QString::fromUtf8(spec.Caption), m_pluginOption);
-        box->setObjectName(spec.Name);
-        box->setChecked(spec.Checked);
+        const TOptionEntry &entry = OptionEntries[size_t(which)];
+        auto *box = new QCheckBox(QString::fromUtf8(entry.Caption), m_pluginOption);
+        box->setObjectName(entry.Name);
+        box->setChecked(entry.Checked);
         m_optionBoxes[size_t(which)] = box;
     }
     m_optionBoxes[CheckBoxCanLook]->setVisible(false);
@@ -330,9 +330,9 @@ void TFormPluginClient::CreateActions() {
     auto *list = new QObject(this);
     list->setObjectName("ActionList");
     for (int which = 0; which < ActionCount; ++which) {
-        const TActionSpec &spec = ActionSpecs[size_t(which)];
-        auto *action = new QAction(QString::fromUtf8(spec.Text), list);
-        action->setObjectName(spec.Name);
+        const TActionEntry &entry = ActionEntries[size_t(which)];
+        auto *action = new QAction(QString::fromUtf8(entry.Text), list);
+        action->setObjectName(entry.Name);
         addAction(action);
         m_actions[size_t(which)] = action;
     }

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct TButtonSpec {
+struct TButtonEntry {
     const char *Name;
     const char *Picture; // "KepVestrano_TITLE" + this + "1" normal, "2" pressed, "3" over
     const char *Hint;    // UTF-8; empty for none
 };
 
-constexpr std::array<TButtonSpec, TTitleStrip::ButtonCount> Specs = {{
+constexpr std::array<TButtonEntry, TTitleStrip::ButtonCount> ButtonEntries = {{
     {"PicButtonLogo", "LOGO", ""},
     {"PicButtonMain", "MAIN", ""},
     {"PicButtonSetup", "SETUP", "更改游戏设置"},
@@ -65,17 +65,17 @@ TTitleStrip::TTitleStrip(QWidget *form, QWidget *window)
     m_labelTitleName->lower();
     m_labelTitleName1->lower();
     for (int which = 0; which < ButtonCount; ++which) {
-        const TButtonSpec &spec = Specs[size_t(which)];
+        const TButtonEntry &entry = ButtonEntries[size_t(which)];
         auto *button = new TPictureButton(which == Tip ? window : form);
-        button->setObjectName(spec.Name);
-        button->SetCommPicture(TitlePicture(spec.Picture, '1'));
-        button->SetDownPicture(TitlePicture(spec.Picture, '2'));
-        button->SetMovePicture(TitlePicture(spec.Picture, '3'));
+        button->setObjectName(entry.Name);
+        button->SetCommPicture(TitlePicture(entry.Picture, '1'));
+        button->SetDownPicture(TitlePicture(entry.Picture, '2'));
+        button->SetMovePicture(TitlePicture(entry.Picture, '3'));
         // The pressed pictures draw their own shift.
         button->SetOffsetX(0);
         button->SetOffsetY(0);
-        if (*spec.Hint) {
-            button->SetHint(Gbk::FromUtf8(spec.Hint));
+        if (*entry.Hint) {
+            button->SetHint(Gbk::FromUtf8(entry.Hint));
             button->SetShowHint(true);
         }
         m_buttons[size_t(which)] = button;

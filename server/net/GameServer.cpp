@@ -300,6 +300,10 @@ void GameServer::FinishLogin(QTcpSocket *socket, const LoginFrame &login,
     case UserStore::LoginOutcome::Accepted:
         break;
     case UserStore::LoginOutcome::WrongPassword:
+        // Another first login made the account meanwhile: the password is checked again,
+        // against the one that won.
+        if (!check.NewHash.empty())
+            return Login(socket, session, login);
         m_throttle.Failed(name, address, Now());
         [[fallthrough]];
     case UserStore::LoginOutcome::PasswordTooShort:

@@ -118,13 +118,7 @@ protected:
     bool Logged(const std::string &line) const {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
-    std::vector<std::string> ChatLines() const {
-        std::vector<std::string> lines;
-        for (const auto &line : log)
-            if (line.starts_with("Chat.AddLine("))
-                lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> ChatLines() const { return ChatLinesOf(log); }
 
     QTemporaryDir dir;
     FakeHall hall;

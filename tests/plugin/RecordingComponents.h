@@ -20,6 +20,15 @@
 
 using CallLog = std::vector<std::string>;
 
+// The chat lines of a log, in order.
+inline std::vector<std::string> ChatLinesOf(const CallLog &log) {
+    std::vector<std::string> lines;
+    for (const auto &line : log)
+        if (line.starts_with("Chat.AddLine("))
+            lines.push_back(line);
+    return lines;
+}
+
 inline std::string Hex(std::span<const uint8_t> bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;

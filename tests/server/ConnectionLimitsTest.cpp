@@ -219,6 +219,17 @@ TEST(ConnectionLimits, PasswordsAreCheckedWhileTheTableGoesOn) {
     HallClient later(server.Port());
     EXPECT_EQ(later.Login("twin", firstWon ? "password-one" : "password-two"),
               (firstWon ? one : two).UserId);
+    // With one password both are let in to the one account.
+    HallClient third(server.Port());
+    HallClient fourth(server.Port());
+    ASSERT_TRUE(RunUntil([&] { return third.Connected() && fourth.Connected(); }));
+    third.Send(LoginFrame{"triplet", "same-password"});
+    fourth.Send(LoginFrame{"triplet", "same-password"});
+    ASSERT_TRUE(RunUntil([&] { return !third.Frames.empty() && !fourth.Frames.empty(); }));
+    EXPECT_EQ(third.Frames[0], fourth.Frames[0]);
+    const auto *shared = std::get_if<LoginResultFrame>(&third.Frames[0]);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Status, LoginStatus::Accepted);
 
     // A connection gone while its password is checked logs nobody in and creates nothing.
     HallClient ghost(server.Port());

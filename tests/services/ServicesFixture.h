@@ -90,13 +90,7 @@ protected:
         settings.ChooseBackground();
     }
     QRgb Middle() const { return client->Background().pixel(512, 367); }
-    std::vector<std::string> ChatLines() const {
-        std::vector<std::string> lines;
-        for (const auto &line : log)
-            if (line.starts_with("Chat.AddLine("))
-                lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> ChatLines() const { return ChatLinesOf(log); }
 
     QTemporaryDir dir;
     FakeHall hall;
