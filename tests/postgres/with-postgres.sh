@@ -19,19 +19,22 @@ if [ "$(id -u)" -eq 0 ]; then
   as_owner=(runuser -u postgres --)
 fi
 
+# The cluster's owner may not be allowed into the caller's folder.
+cd_then() { (cd "$dir" && "$@"); }
+
 stop() {
-  "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1
+  cd_then "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1
   rm -rf "$dir"
 }
 trap stop EXIT
 trap 'exit 143' TERM INT HUP
 
-if ! "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U vestrano -A trust -E UTF8 \
+if ! cd_then "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U vestrano -A trust -E UTF8 \
        --locale=C --no-sync >"$dir/initdb.log" 2>&1; then
   cat "$dir/initdb.log" >&2
   exit 1
 fi
-if ! "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+if ! cd_then "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
        -o "-k $dir -c listen_addresses= -c fsync=off -c max_connections=40" start >/dev/null; then
   cat "$dir/server.log" >&2
   exit 1
