@@ -24,6 +24,18 @@ namespace {
 // read (or never finishes its TLS handshake) is cut off then.
 constexpr int LastFrameGraceMs = 2000;
 
+// The room's member records and the hall's user information carry a stored record alike.
+template <typename Out> void CopyRecord(const UserRecord &record, Out &out) {
+    out.NickName = record.NickName.toLatin1().toStdString();
+    out.Score = record.Score;
+    out.Beans = record.Beans;
+    out.Gold = record.Gold;
+    out.Wins = static_cast<int32_t>(record.Wins);
+    out.Losses = static_cast<int32_t>(record.Losses);
+    out.Draws = static_cast<int32_t>(record.Draws);
+    out.Escapes = static_cast<int32_t>(record.Escapes);
+}
+
 } // namespace
 
 GameServer::GameServer(const ServerOptions &options, QObject *parent)
@@ -78,16 +90,8 @@ RoomPackets::Member GameServer::MemberOf(int64_t userId, uint8_t seat, bool play
     member.Seat = seat;
     member.Player = player;
     member.Face = static_cast<uint16_t>(userId % 12);
-    if (const auto record = m_users.Find(userId)) {
-        member.NickName = record->NickName.toLatin1().toStdString();
-        member.Score = record->Score;
-        member.Beans = record->Beans;
-        member.Gold = record->Gold;
-        member.Wins = static_cast<int32_t>(record->Wins);
-        member.Losses = static_cast<int32_t>(record->Losses);
-        member.Draws = static_cast<int32_t>(record->Draws);
-        member.Escapes = static_cast<int32_t>(record->Escapes);
-    }
+    if (const auto record = m_users.Find(userId))
+        CopyRecord(*record, member);
     return member;
 }
 
@@ -553,14 +557,7 @@ UserInfoFrame GameServer::UserInfo(int64_t userId) const {
     info.UserId = userId;
     if (const auto record = m_users.Find(userId)) {
         info.Known = true;
-        info.NickName = record->NickName.toLatin1().toStdString();
-        info.Score = record->Score;
-        info.Beans = record->Beans;
-        info.Gold = record->Gold;
-        info.Wins = static_cast<int32_t>(record->Wins);
-        info.Losses = static_cast<int32_t>(record->Losses);
-        info.Draws = static_cast<int32_t>(record->Draws);
-        info.Escapes = static_cast<int32_t>(record->Escapes);
+        CopyRecord(*record, info);
     } else if (const int64_t robot = userId - RoomPackets::FirstBotId;
                robot >= 0 && robot < int64_t{m_options.TableCount} * GameEngine::SeatCount) {
         info.Known = true;
