@@ -21,7 +21,7 @@ public:
     bool OwnIsPlayer() const override { return true; }
     int64_t OwnUserId() const override { return 1; }
     bool WindowHasFocus() const override { return true; }
-    void PlaySound(const std::string &) override {}
+    void TableEvent(TTableEvent) override {}
     void ShowNotice(bool, const std::string &) override {}
     void SendRecord(std::string_view) override {}
     void SendReady() override {}

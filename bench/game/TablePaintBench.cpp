@@ -123,7 +123,7 @@ void BM_PlayRecordRefreshAndRepaint(benchmark::State &state) {
         const int seat = (1 + int(next % 4)) % 4;
         const auto &before = table.client->Table();
         const size_t cards = before.LiveHand(seat).size();
-        const int current = before.CurrentSeat;
+        const int current = before.CurrentSeat();
         const std::string &packet = records[next++];
         state.SetIterationTime(Timed([&] {
             table.hub.ReceivePacket(int(packet.size()),
@@ -131,7 +131,7 @@ void BM_PlayRecordRefreshAndRepaint(benchmark::State &state) {
             table.client->repaint();
         }));
         const auto &after = table.client->Table();
-        const bool bad = current != seat || after.CurrentSeat == seat ||
+        const bool bad = current != seat || after.CurrentSeat() == seat ||
                          (seat != 0 && after.LiveHand(seat).size() != cards - 1);
         refused |= bad;
     }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } catch (const std::invalid_argument &) {
             // A bad seat or bid ends the record with an error, as the hall would see it.
         }
-        if (table.CurrentSeat >= TVestranoTable::SeatCount ||
-            table.LastPlayer >= TVestranoTable::SeatCount)
+        if (table.CurrentSeat() >= TVestranoTable::SeatCount ||
+            table.LastPlayer() >= TVestranoTable::SeatCount)
             std::abort();
     }
     return 0;

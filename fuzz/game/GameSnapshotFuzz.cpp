@@ -14,19 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FakeTableHost host;
     TVestranoTable table(host);
     table.GameStart();
-    // Trusteeship brings the clock's own comparisons into play.
-    table.Trustee = size % 2 == 1;
     try {
         table.ApplySnapshot(text);
     } catch (const std::invalid_argument &) {
         return 0;
     }
-    if (table.CurrentSeat >= TVestranoTable::SeatCount ||
-        table.LastPlayer >= TVestranoTable::SeatCount || table.Banker >= TVestranoTable::SeatCount)
+    if (table.CurrentSeat() >= TVestranoTable::SeatCount ||
+        table.LastPlayer() >= TVestranoTable::SeatCount ||
+        table.Banker() >= TVestranoTable::SeatCount)
         std::abort();
     for (int seat = 0; seat < TVestranoTable::SeatCount; ++seat) {
         const std::string hand = table.LiveHand(seat);
-        table.ApplyPlay(seat, hand.substr(0, 1), hand.substr(0, 1), false);
+        table.ApplyPlay(seat, hand.substr(0, 1), hand.substr(0, 1));
         table.ApplyPass(seat);
         table.ApplyBid(seat, seat + 1);
         table.ClockTick();

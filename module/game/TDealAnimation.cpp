@@ -43,16 +43,17 @@ TDealAnimation::~TDealAnimation() = default;
 
 bool TDealAnimation::Running() const {
     const TVestranoTable &table = m_client.Table();
-    return table.Host().GameRunning() && table.Dealing;
+    return table.Host().GameRunning() && table.Dealing();
 }
 
 // A deck shorter than a full deal gives shorter piles, never a read past its end.
 void TDealAnimation::Start() {
     const TVestranoTable &table = m_client.Table();
-    const std::string deck = table.Deck.GetCards();
+    const std::string deck = table.Deck().GetCards();
     PileA->SetCards(deck.substr(0, std::min<size_t>(PileCards, deck.size())));
     PileB->SetCards(deck.size() > PileBFirst ? deck.substr(PileBFirst, PileCards) : std::string());
-    const int turned = table.TurnedCard.empty() ? -1 : VF::CardIndexOf(table.TurnedCard.front());
+    const int turned =
+        table.TurnedCard().empty() ? -1 : VF::CardIndexOf(table.TurnedCard().front());
     if (turned >= 0 && PileB->Count() > 0) {
         const int last = PileB->Count() - 1;
         PileB->SetItem(last, VF::CardInfoOf(VF::TCardIndex(turned), 0));
@@ -88,15 +89,15 @@ void TDealAnimation::Tick() {
             continue;
         m_shownCount[seat] = count;
         DealViews[seat]->SetCards(
-            std::string_view(table.Hands[seat])
-                .substr(0, std::min<size_t>(size_t(count), table.Hands[seat].size())));
+            std::string_view(table.Hand(seat))
+                .substr(0, std::min<size_t>(size_t(count), table.Hand(seat).size())));
     }
     ++m_dealTick;
     if (m_dealTick % TicksPerCard == 0) {
         TrimPile(PileA, PileCards - m_dealTick / TicksPerCard);
         TrimPile(PileB, 2 * PileCards - m_dealTick / TicksPerCard);
     }
-    TurnedViews[table.TurnedCardSeat % TurnedViews.size()]->SetCards(table.TurnedCard);
+    TurnedViews[table.TurnedCardSeat() % TurnedViews.size()]->SetCards(table.TurnedCard());
     if (m_dealTick > LastTick) {
         m_dealTick = 0;
         m_dealt = true;

@@ -12,10 +12,12 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace VF = VestranoFunc;
 namespace TG = TableGeometry;
 using TPhase = TVestranoTable::TPhase;
+using TSortMode = TVestranoTable::TSortMode;
 
 namespace {
 
@@ -25,8 +27,6 @@ std::string StatePicture(std::string name, char state) {
     return name;
 }
 
-constexpr std::string_view Jokers = "10";
-constexpr std::string_view WildCards = "1100";
 constexpr std::array BombSizes = {8, 7, 6, 5, 4};
 
 } // namespace
@@ -76,23 +76,27 @@ TPlayerControls::TPlayerControls(TVestranoClient &client)
     PicButtonTakeLeft->OnClick = [this](TPictureButton *) {
         TakeLeft();
     };
-    const std::array groups = {PicButtonSingleCard, PicButtonTwoCard, PicButtonThreeCard,
-                               PicButtonBombCard};
-    for (size_t i = 0; i < groups.size(); ++i)
-        groups[i]->OnClick = [this, i](TPictureButton *) {
-            SelectGroups(int(i) + 1);
+    const std::array<std::pair<TPictureButton *, TGroupKind>, 4> groups = {
+        {{PicButtonSingleCard, TGroupKind::Singles},
+         {PicButtonTwoCard, TGroupKind::Pairs},
+         {PicButtonThreeCard, TGroupKind::Triples},
+         {PicButtonBombCard, TGroupKind::Bombs}}};
+    for (const auto &group : groups)
+        group.first->OnClick = [this, kind = group.second](TPictureButton *) {
+            SelectGroups(kind);
         };
     PicButtonMuchToFew->OnClick = [this](TPictureButton *) {
         if (CanArrange())
-            SetSortMode(m_client.Table().SortMode == 3 ? 2 : 3);
+            SetSortMode(m_client.Table().SortMode() == TSortMode::ManyToFew ? TSortMode::BigToSmall
+                                                                            : TSortMode::ManyToFew);
     };
     PicButtonToBig->OnClick = [this](TPictureButton *) {
         if (CanArrange())
-            SetSortMode(2);
+            SetSortMode(TSortMode::BigToSmall);
     };
     PicButtonToLittle->OnClick = [this](TPictureButton *) {
         if (CanArrange())
-            SetSortMode(1);
+            SetSortMode(TSortMode::SmallToBig);
     };
     for (TPictureButton *button : PicButtonFen)
         button->OnClick = [this](TPictureButton *sender) {
@@ -162,7 +166,7 @@ void TPlayerControls::Refresh() {
     const bool running = host.GameRunning();
     const bool player = host.OwnIsPlayer();
     const int own = host.OwnSeat();
-    const bool ownTurn = own == table.CurrentSeat;
+    const bool ownTurn = own == table.CurrentSeat();
     const TPhase phase = table.Phase();
     const bool playing = phase == TPhase::Playing;
     const bool bidding = phase == TPhase::Bidding && player && ownTurn;
@@ -170,26 +174,25 @@ void TPlayerControls::Refresh() {
 
     PicButtonReady->setVisible(player && !running && !table.Seats()[size_t(own)].Ready);
     PicButtonFetch->setVisible(playing && player && ownTurn && !hand.empty());
-    PicButtonPass->setVisible(!PicButtonFetch->isHidden() && own != table.LastPlayer);
-    PicButtonPrior->setVisible(playing && !table.ShowPrevious);
-    PicButtonResume->setVisible(playing && table.ShowPrevious);
-    PicButtonTakeLeft->setVisible(running && !table.Dealing && player && !hand.empty());
+    PicButtonPass->setVisible(!PicButtonFetch->isHidden() && own != table.LastPlayer());
+    PicButtonPrior->setVisible(playing && !table.ShowPrevious());
+    PicButtonResume->setVisible(playing && table.ShowPrevious());
+    PicButtonTakeLeft->setVisible(running && !table.Dealing() && player && !hand.empty());
     for (TPictureButton *button : {PicButtonSingleCard, PicButtonTwoCard, PicButtonThreeCard,
                                    PicButtonBombCard, PicButtonMuchToFew})
         button->show();
-    PicButtonToBig->setVisible(table.SortMode == 1);
-    PicButtonToLittle->setVisible(table.SortMode != 1);
-    const auto jokers = std::count_if(
-        hand.begin(), hand.end(), [](char c) { return Jokers.find(c) != std::string_view::npos; });
-    PicButtonFen[0]->setVisible(bidding && table.HighestBid <= 0 && jokers < 2);
+    ShowSortToggle(table.SortMode());
+    const auto jokers = std::count_if(hand.begin(), hand.end(), [](char c) {
+        return TVestranoTable::Jokers.find(c) != std::string_view::npos;
+    });
+    PicButtonFen[0]->setVisible(bidding && table.HighestBid() <= 0 && jokers < 2);
     for (size_t i = 1; i < PicButtonFen.size(); ++i)
-        PicButtonFen[i]->setVisible(bidding && table.HighestBid < int64_t(i) + 1);
-    PicButtonDontDeclare->setVisible(bidding &&
-                                     table.SeatBid[size_t(own)] != GameRecordCodec::NoBid);
+        PicButtonFen[i]->setVisible(bidding && table.HighestBid() < int64_t(i) + 1);
+    PicButtonDontDeclare->setVisible(bidding && table.SeatBid(own) != GameRecordCodec::NoBid);
     PicButtonBottomCard->setVisible(playing);
 
     const bool choices =
-        running && !table.Dealing && player && ownTurn && table.Interpretations.size() >= 2;
+        running && !table.Dealing() && player && ownTurn && table.Interpretations().size() >= 2;
     for (int i = 0; i < ChoiceCount; ++i) {
         ChoicePanels[size_t(i)]->setVisible(choices);
         ChoiceCards[size_t(i)]->setVisible(choices && ChoiceCards[size_t(i)]->Count() > 0);
@@ -201,7 +204,7 @@ int TPlayerControls::PlayCentre() const {
 }
 
 void TPlayerControls::PlacePass() {
-    const bool choices = m_client.Table().Interpretations.size() >= 2;
+    const bool choices = m_client.Table().Interpretations().size() >= 2;
     PicButtonPass->move(choices ? TG::PassLeftBesideChoices : PlayCentre() - TG::PlayOffsetWithPass,
                         TG::ButtonRow);
 }
@@ -269,22 +272,14 @@ void TPlayerControls::RetireHintsAt(int tickCount) {
 bool TPlayerControls::MayPlay() const {
     const TVestranoTable &table = m_client.Table();
     return table.Phase() == TPhase::Playing && table.Host().OwnIsPlayer() &&
-           table.Host().OwnSeat() == table.CurrentSeat;
+           table.Host().OwnSeat() == table.CurrentSeat();
 }
 
 void TPlayerControls::UpdatePlayHint() {
     if (!MayPlay())
         return;
-    TVestranoTable &table = m_client.Table();
-    const int own = table.Host().OwnSeat();
     const std::string selection = m_client.OwnHand()->SelectedCards();
-    table.Interpretations.clear();
-    if (selection.find_first_of(Jokers) != std::string::npos &&
-        !VF::RemoveCards(selection, WildCards).empty()) {
-        const std::string previous = own == table.LastPlayer ? std::string() : table.PlayToBeat;
-        VF::JokerInterpretations(selection, WildCards, previous, &table.Interpretations);
-    }
-    const auto &interpretations = table.Interpretations;
+    const auto [code, interpretations] = m_client.Table().CheckSelection(selection);
     for (int i = 0; i < ChoiceCount; ++i) {
         TCardGroupGraphic *cards = ChoiceCards[size_t(i)];
         cards->Clear();
@@ -293,14 +288,13 @@ void TPlayerControls::UpdatePlayHint() {
         cards->SetCards(selection);
         cards->SetJokerLabels(interpretations[size_t(i)]);
     }
-    const bool choices = !table.Dealing && interpretations.size() >= 2;
+    // Only in play, where no deal runs.
+    const bool choices = interpretations.size() >= 2;
     for (int i = 0; i < ChoiceCount; ++i) {
         ChoicePanels[size_t(i)]->setVisible(choices);
         ChoiceCards[size_t(i)]->setVisible(choices && ChoiceCards[size_t(i)]->Count() > 0);
     }
     PlacePass();
-    const int code =
-        interpretations.empty() ? table.ApplyPlay(own, selection, selection, true) : VF::pcOk;
     PicButtonFetch->setEnabled(code == VF::pcOk);
     PicButtonFetch->SetHint(std::string(VF::PlayCheckTexts[size_t(code)]));
     PicButtonFetch->SetShowHint(true);
@@ -318,14 +312,14 @@ void TPlayerControls::EnablePass() {
 void TPlayerControls::Play(const std::string &cards, const std::string &faces) {
     TVestranoTable &table = m_client.Table();
     const int own = table.Host().OwnSeat();
-    if (table.ApplyPlay(own, cards, faces, false) == VF::pcOk)
+    if (table.ApplyPlay(own, cards, faces) == VF::pcOk)
         table.SendPlay(own, cards, faces);
 }
 
 void TPlayerControls::PlaySelection() {
     if (!MayPlay() || !PicButtonFetch->isEnabled())
         return;
-    const auto &interpretations = m_client.Table().Interpretations;
+    const auto &interpretations = m_client.Table().Interpretations();
     const std::string cards = m_client.OwnHand()->SelectedCards();
     Play(cards, interpretations.empty() ? cards : interpretations.front());
 }
@@ -335,7 +329,7 @@ void TPlayerControls::PlaySelection() {
 void TPlayerControls::PlayChoice(int tag) {
     if (!MayPlay() || !PicButtonFetch->isEnabled() || tag < 0 || tag >= ChoiceCount)
         return;
-    const auto &interpretations = m_client.Table().Interpretations;
+    const auto &interpretations = m_client.Table().Interpretations();
     const std::string cards = ChoiceCards[size_t(tag)]->Cards();
     if (interpretations.empty()) {
         Play(cards, cards);
@@ -348,7 +342,7 @@ void TPlayerControls::PlayChoice(int tag) {
 void TPlayerControls::Pass() {
     TVestranoTable &table = m_client.Table();
     const int own = table.Host().OwnSeat();
-    if (MayPlay() && !table.PlayToBeat.empty() && table.ApplyPass(own))
+    if (MayPlay() && !table.PlayToBeat().empty() && table.ApplyPass(own))
         table.SendPass(own);
 }
 
@@ -357,14 +351,15 @@ void TPlayerControls::Ready() {
     if (table.Host().GameRunning() || !table.Host().OwnIsPlayer())
         return;
     table.Host().SendReady();
-    table.ResultReady = false;
+    table.ClearResult();
     m_client.RefreshTable();
 }
 
 void TPlayerControls::Bid(int points) {
     TVestranoTable &table = m_client.Table();
     const int own = table.Host().OwnSeat();
-    if (table.Phase() == TPhase::Bidding && own == table.CurrentSeat && table.Host().OwnIsPlayer())
+    if (table.Phase() == TPhase::Bidding && own == table.CurrentSeat() &&
+        table.Host().OwnIsPlayer())
         table.SendBid(own, points);
 }
 
@@ -383,21 +378,21 @@ void TPlayerControls::ResumeTrick() {
 
 bool TPlayerControls::CanArrange() const {
     const TVestranoTable &table = m_client.Table();
-    return table.Host().GameRunning() && !table.Dealing && m_client.OwnHand()->Count() > 0;
+    return table.Host().GameRunning() && !table.Dealing() && m_client.OwnHand()->Count() > 0;
 }
 
-void TPlayerControls::SetSortMode(int mode) {
-    TVestranoTable &table = m_client.Table();
+void TPlayerControls::SetSortMode(TSortMode mode) {
     TCardGroupGraphic *hand = m_client.OwnHand();
-    const std::string cards = hand->Cards();
-    table.SortMode = mode;
-    table.HandOrder = mode == 1   ? VF::SortCards(cards, false)
-                      : mode == 3 ? VF::ArrangeByCount(cards)
-                                  : VF::SortCards(cards, true);
+    m_client.Table().SetSortMode(mode, hand->Cards());
     hand->SetAutoSort(true);
     m_client.OwnDealView()->Sort();
-    PicButtonToBig->setVisible(mode == 1);
-    PicButtonToLittle->setVisible(mode != 1);
+    ShowSortToggle(mode);
+}
+
+// The toggle offers the other of the two sorted orders.
+void TPlayerControls::ShowSortToggle(TSortMode mode) {
+    PicButtonToBig->setVisible(mode == TSortMode::SmallToBig);
+    PicButtonToLittle->setVisible(mode != TSortMode::SmallToBig);
 }
 
 // The moved cards stay selected, so that the play button keeps telling what they make.
@@ -411,24 +406,24 @@ void TPlayerControls::TakeLeft() {
     hand->SetSelectedCards(selection);
 }
 
-void TPlayerControls::SelectGroups(int which) {
+void TPlayerControls::SelectGroups(TGroupKind kind) {
     if (!CanArrange())
         return;
     TCardGroupGraphic *hand = m_client.OwnHand();
     const std::string cards = hand->Cards();
     std::string groups;
-    if (which == 4)
+    if (kind == TGroupKind::Bombs)
         for (const int size : BombSizes)
             groups += VF::CardsInGroupsOf(cards, size);
     else
-        groups = VF::CardsInGroupsOf(cards, which);
+        groups = VF::CardsInGroupsOf(cards, int(kind));
     const bool same = VF::SortCards(hand->SelectedCards(), true) == VF::SortCards(groups, true);
     hand->SetSelectedCards(same ? std::string() : groups);
 }
 
 void TPlayerControls::ToggleBottomCards() {
     const TVestranoTable &table = m_client.Table();
-    if (!table.Host().GameRunning() || table.Dealing || table.Bidding)
+    if (!table.Host().GameRunning() || table.Dealing() || table.Bidding())
         return;
     TCardGroupGraphic *bottom = m_client.BottomCardsDisplay();
     bottom->setVisible(bottom->isHidden());
@@ -438,7 +433,7 @@ void TPlayerControls::TrackDragTip(const TCardGroupGraphic *hand, QPoint tablePo
     const TVestranoTable &table = m_client.Table();
     const bool shown =
         hand && hand->CanSelect() && table.Host().GameRunning() && table.Host().OwnIsPlayer() &&
-        hand->SelectedCards().size() > size_t(DragTipMinCards) && table.TickCount < DragTipTicks;
+        hand->SelectedCards().size() > size_t(DragTipMinCards) && table.TickCount() < DragTipTicks;
     if (shown)
         DragTip->move(tablePoint + QPoint(0, TG::DragTipBelowMouse));
     DragTip->setVisible(shown);

@@ -4,6 +4,8 @@
 // the drag tip. It shows, places and enables them from the table's state and turns their
 // clicks into the table's actions; the state itself stays in TVestranoTable.
 
+#include "game/TVestranoTable.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -43,7 +45,7 @@ public:
     void UpdatePlayHint();
     void DisablePlay();
     void EnablePass();
-    void SetSortMode(int mode);
+    void SetSortMode(TVestranoTable::TSortMode mode);
     void PlaySelection();
     void PlayChoice(int tag);
     void TakeLeft();
@@ -73,15 +75,19 @@ public:
     const QTimer &PreviousTrickTimer() const { return m_previousTimer; }
 
 private:
+    // What a group button selects; the numbers below Bombs are the group sizes.
+    enum class TGroupKind { Singles = 1, Pairs = 2, Triples = 3, Bombs = 4 };
+
     TPictureButton *MakeButton(const char *firstPicture, const char *hint, bool withGray = false);
     void ShowPreviousTrick();
     void ResumeTrick();
     void Bid(int points);
-    void SelectGroups(int which);
+    void SelectGroups(TGroupKind kind);
     void ToggleBottomCards();
     void Ready();
     void Pass();
     bool CanArrange() const;
+    void ShowSortToggle(TVestranoTable::TSortMode mode);
     bool MayPlay() const;
     void Play(const std::string &cards, const std::string &faces);
     void PlacePass();

@@ -56,6 +56,24 @@ std::string Printable(const std::string &name) {
     return shown;
 }
 
+std::string_view SoundOf(TTableEvent event) {
+    switch (event) {
+    case TTableEvent::Played:
+        return "Put.wav";
+    case TTableEvent::Bombed:
+        return "Explode.wav";
+    case TTableEvent::Passed:
+        return "Pass.wav";
+    case TTableEvent::ClockWarning:
+        return "clock.wav";
+    case TTableEvent::HandWon:
+        return HandResultText::SoundOf(true);
+    case TTableEvent::HandLost:
+        return HandResultText::SoundOf(false);
+    }
+    return {};
+}
+
 // The table draws its opaque background by copying it: a picture without alpha.
 QImage Opaque(const QImage &picture) {
     return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB32);
@@ -87,7 +105,7 @@ TVestranoClient::~TVestranoClient() = default;
 void TVestranoClient::CreateSeatElements() {
     const auto byOrder = [this](TCardGroupData *, const VF::TCardInfo &a, const VF::TCardInfo &b,
                                 int &compare) {
-        compare = VF::CompareForDisplay(a, b, m_table.HandOrder);
+        compare = VF::CompareForDisplay(a, b, m_table.HandOrder());
     };
     const auto byRank = [](TCardGroupData *, const VF::TCardInfo &a, const VF::TCardInfo &b,
                            int &compare) {
@@ -198,7 +216,7 @@ void TVestranoClient::OnSnapshot(std::span<const uint8_t> snapshot) {
     m_table.ApplySnapshot(
         std::string_view(reinterpret_cast<const char *>(snapshot.data()), snapshot.size()));
     // Until the first game the other hands have no order of their own: rank alone.
-    if (!m_table.NoGameYet)
+    if (!m_table.NoGameYet())
         return;
     for (int seat = 0; seat < SeatCount; ++seat)
         if (seat != OwnSeat())
@@ -257,8 +275,8 @@ void TVestranoClient::SendReady() {
     TCustomPluginClient::SendReady();
 }
 
-void TVestranoClient::PlaySound(const std::string &fileName) {
-    TCustomPluginClient::PlaySound(fileName);
+void TVestranoClient::TableEvent(TTableEvent event) {
+    PlaySound(std::string(SoundOf(event)));
 }
 
 void TVestranoClient::ShowNotice(bool flash, const std::string &text) {
@@ -318,7 +336,7 @@ void TVestranoClient::HandReplaced(int seat, bool keepSelection) {
     if (m_table.LiveHand(seat).empty())
         m_deal->ClearSeat(seat);
     if (seat == OwnSeat())
-        SetSortMode(m_table.SortMode);
+        SetSortMode(m_table.SortMode());
     if (keepSelection)
         hand->SetSelectedCards(selected);
 }
@@ -332,7 +350,7 @@ void TVestranoClient::CardsMarked(int seat, std::string_view cards) {
 }
 
 void TVestranoClient::ClockChanged() {
-    m_number->SetNumber(m_table.ClockNumber);
+    m_number->SetNumber(m_table.ClockNumber());
     DrawClockDigits();
     update();
 }
@@ -344,10 +362,10 @@ void TVestranoClient::TurnApplied() {
 
 void TVestranoClient::SnapshotApplied() {
     m_deal->ClearViews();
-    if (m_table.Dealing)
+    if (m_table.Dealing())
         m_deal->Start();
-    m_bottomCards->SetCards(m_table.BottomCards);
-    SetSortMode(m_table.SortMode);
+    m_bottomCards->SetCards(m_table.BottomCards());
+    SetSortMode(m_table.SortMode());
     m_controls->DisablePlay();
     m_controls->EnablePass();
 }
@@ -359,12 +377,12 @@ void TVestranoClient::ShowHandResult() {
     const int64_t ownUser = m_table.Seats()[OwnSeat() % SeatCount].UserId;
     std::array<THandResultBoard::TRow, SeatCount> rows;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &entry = m_table.Result.Entries[i];
+        const auto &entry = m_table.Result().Entries[i];
         if (entry.UserId == 0)
             continue;
         rows[i].Name = HandResultText::NameCell(hub->UserDisplayName(entry.UserId));
-        rows[i].Line = HandResultText::LineCell(entry.Value1, entry.Value2, m_table.ResultScale1,
-                                                m_table.ResultScale2);
+        rows[i].Line = HandResultText::LineCell(entry.Value1, entry.Value2, m_table.ResultScale1(),
+                                                m_table.ResultScale2());
         rows[i].Own = entry.UserId == ownUser;
     }
     m_board->Write(rows, ScoreName(), BeanName());
@@ -376,12 +394,12 @@ void TVestranoClient::UpdatePlayHint() {
     m_controls->UpdatePlayHint();
 }
 
-void TVestranoClient::SetSortMode(int mode) {
+void TVestranoClient::SetSortMode(TVestranoTable::TSortMode mode) {
     m_controls->SetSortMode(mode);
 }
 
 void TVestranoClient::RightClickPlay() {
-    if (GameRunning() && OwnIsPlayer() && OwnSeat() == m_table.CurrentSeat)
+    if (GameRunning() && OwnIsPlayer() && OwnSeat() == m_table.CurrentSeat())
         m_controls->PlaySelection();
 }
 
@@ -412,7 +430,7 @@ void TVestranoClient::SetBackgroundPicture(const QImage &picture) {
 
 void TVestranoClient::ClockTick() {
     m_table.ClockTick();
-    m_controls->RetireHintsAt(m_table.TickCount);
+    m_controls->RetireHintsAt(m_table.TickCount());
 }
 
 void TVestranoClient::DealTimerTick() {
@@ -446,7 +464,7 @@ void TVestranoClient::RefreshTable() {
     m_controls->Refresh();
     m_bubbles->Refresh();
     const int own = OwnSeat() % SeatCount;
-    m_board->SetShown(!running && m_table.ResultReady && !m_table.Seats()[size_t(own)].Ready &&
+    m_board->SetShown(!running && m_table.ResultReady() && !m_table.Seats()[size_t(own)].Ready &&
                       !m_hideResult);
     ShowTrickCards();
     UpdateTrusteeMark();
@@ -471,10 +489,10 @@ void TVestranoClient::RefreshHands() {
                                  : (backs ? TG::TopBackSpacing : TG::OpenSpacing));
         hand->SetCanSelect(seat == own && running && OwnIsPlayer());
         const bool ready = m_table.Seats()[size_t(seat)].Ready;
-        hand->setVisible((running && !m_table.Dealing) || (m_table.HandOver && !ready));
-        m_trick[size_t(seat)]->setVisible(running || (m_table.HandOver && !ready));
+        hand->setVisible((running && !m_table.Dealing()) || (m_table.HandOver() && !ready));
+        m_trick[size_t(seat)]->setVisible(running || (m_table.HandOver() && !ready));
         TTableLabel *count = m_counts[size_t(seat)];
-        const bool counted = running && !m_table.Dealing && hand->Count() > 0 && backs;
+        const bool counted = running && !m_table.Dealing() && hand->Count() > 0 && backs;
         if (counted)
             count->SetText(std::to_string(hand->Count()));
         count->setVisible(counted);
@@ -482,7 +500,7 @@ void TVestranoClient::RefreshHands() {
     OwnHand()->SetCanMoveSelect(m_dragSelect);
     m_bottomCards->SetBackNumber(
         phase == TPhase::Playing || phase == TPhase::TakingBottom ? ShowFaces : ShowBacks);
-    m_bottomCards->setVisible(running && !m_table.Dealing &&
+    m_bottomCards->setVisible(running && !m_table.Dealing() &&
                               (phase == TPhase::Bidding || phase == TPhase::TakingBottom));
 }
 
@@ -492,17 +510,17 @@ void TVestranoClient::RefreshMarks() {
     for (size_t seat = 0; seat < SeatCount; ++seat) {
         const TSeatInfo &info = m_table.Seats()[seat];
         m_readyMarks[seat]->setVisible(!running && info.Ready && info.UserId != 0);
-        const int64_t bid = m_table.SeatBid[seat];
+        const int64_t bid = m_table.SeatBid(seat);
         if (bid == GameRecordCodec::NoBid)
             m_bidMarks[seat]->SetPicture(Platform::ResourceImage("KepVestrano_BitmapDontDeclare"));
         else if (bid >= 1 && bid <= GameRecordCodec::MaxBid)
             m_bidMarks[seat]->SetPicture(Platform::ResourceImage(BidMarkPictures[size_t(bid - 1)]));
-        const bool current = int(seat) == m_table.CurrentSeat;
+        const bool current = int(seat) == m_table.CurrentSeat();
         m_bidMarks[seat]->setVisible(
-            running && !m_table.Dealing && m_table.HasBid[seat] && bid != 0 &&
+            running && !m_table.Dealing() && m_table.HasBid(seat) && bid != 0 &&
             ((phase == TPhase::Bidding && !current) || (phase == TPhase::TakingBottom && current)));
     }
-    const bool clock = running && !m_table.Dealing && !m_table.TakingBottom;
+    const bool clock = running && !m_table.Dealing() && !m_table.TakingBottom();
     m_clockPicture->setVisible(clock);
     m_clockDigits->setVisible(clock);
 }
@@ -518,10 +536,10 @@ std::string TVestranoClient::SeatName(int seat) const {
 void TVestranoClient::RefreshLabels() {
     const bool running = GameRunning();
     const TPhase phase = m_table.Phase();
-    const size_t banker = m_table.Banker % SeatCount;
-    const bool bankerBid = m_table.SeatBid[banker] > 0;
+    const size_t banker = m_table.Banker() % SeatCount;
+    const bool bankerBid = m_table.SeatBid(banker) > 0;
     const bool bankerKnown =
-        ((running && !m_table.Dealing && !m_table.Bidding) || m_table.HandOver) && bankerBid;
+        ((running && !m_table.Dealing() && !m_table.Bidding()) || m_table.HandOver()) && bankerBid;
     const bool aqua = bankerBid && (phase == TPhase::Playing || phase == TPhase::TakingBottom ||
                                     phase == TPhase::HandOver);
     for (size_t seat = 0; seat < SeatCount; ++seat) {
@@ -538,7 +556,7 @@ void TVestranoClient::RefreshLabels() {
     const auto *hub = PluginShare();
     const bool hidden = hub && bankerSeat.UserId != 0 && hub->NameHidden(bankerSeat.UserId);
     m_bankerLabel->SetText("庄家："_gbk + (hidden ? std::string("****") : bankerSeat.NickName));
-    m_bidLabel->SetText("叫分："_gbk + std::to_string(m_table.SeatBid[banker]) + "分"_gbk);
+    m_bidLabel->SetText("叫分："_gbk + std::to_string(m_table.SeatBid(banker)) + "分"_gbk);
 }
 
 void TVestranoClient::ShowTrickCards() {
@@ -558,8 +576,8 @@ void TVestranoClient::ShowTrickCards() {
 
 void TVestranoClient::UpdateTrusteeMark() {
     const int own = OwnSeat();
-    m_trusteeMarkShown = m_table.SeatTrustee[size_t(own % SeatCount)] && GameRunning() &&
-                         OwnIsPlayer() && !m_table.LiveHand(own).empty();
+    m_trusteeMarkShown = m_table.SeatTrustee(own % SeatCount) && GameRunning() && OwnIsPlayer() &&
+                         !m_table.LiveHand(own).empty();
     m_trusteeMark->setVisible(m_trusteeMarkShown);
 }
 
@@ -568,13 +586,13 @@ void TVestranoClient::UpdateTrusteeMark() {
 void TVestranoClient::LayoutTable() {
     LayoutSeats();
     m_bottomCards->move(TG::BottomCardsAt);
-    const int current = m_table.RelativePosition(m_table.CurrentSeat);
+    const int current = m_table.RelativePosition(m_table.CurrentSeat());
     const QPoint clock = current == TG::posBottom && m_table.Phase() == TPhase::Bidding
                              ? TG::OwnBiddingClockAt
                              : TG::ClockAt[size_t(current)];
     m_clockPicture->move(clock);
     m_clockDigits->move(clock);
-    m_bankerMark->move(TG::BankerMarkAt[size_t(m_table.RelativePosition(m_table.Banker))]);
+    m_bankerMark->move(TG::BankerMarkAt[size_t(m_table.RelativePosition(m_table.Banker()))]);
     m_trusteeMark->move(TG::Centred(m_trusteeMark->width()), TG::TrusteeMarkTop);
     m_bankerLabel->move(TG::BankerLabelAt);
     m_bidLabel->move(TG::BidLabelAt);
@@ -642,11 +660,11 @@ void TVestranoClient::paintEvent(QPaintEvent *event) {
     if (!GameRunning() || m_passMark.isNull())
         return;
     for (int seat = 0; seat < SeatCount; ++seat) {
-        if (seat == m_table.CurrentSeat)
+        if (seat == m_table.CurrentSeat())
             continue;
         const std::string &play =
-            m_table.ShowPrevious ? m_table.PrevPlay[size_t(seat)] : m_table.TrickPlay[size_t(seat)];
-        if (play == TVestranoTable::PassMark || m_table.TrickEndPasses[size_t(seat)])
+            m_table.ShowPrevious() ? m_table.PrevPlay(seat) : m_table.TrickPlay(seat);
+        if (play == TVestranoTable::PassMark || m_table.TrickEndPass(seat))
             painter.drawImage(TG::BidMarkAt[size_t(m_table.RelativePosition(seat))], m_passMark);
     }
 }

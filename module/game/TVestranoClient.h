@@ -47,26 +47,20 @@ public:
     void OnHubClosing() override;
     void RequestResync() override;
     void SendReady() override;
-    void PlaySound(const std::string &fileName) override;
     void ShowNotice(bool flash, const std::string &text) override;
 
     TVestranoTable &Table() { return m_table; }
     const TVestranoTable &Table() const { return m_table; }
-    int ApplyPlay(int seat, std::string_view cards, std::string_view faces, bool checkOnly) {
-        return m_table.ApplyPlay(seat, cards, faces, checkOnly);
+    int ApplyPlay(int seat, std::string_view cards, std::string_view faces) {
+        return m_table.ApplyPlay(seat, cards, faces);
     }
     bool ApplyPass(int seat) { return m_table.ApplyPass(seat); }
-    void ApplyBid(int seat, int64_t points) { m_table.ApplyBid(seat, points); }
     void SendPlay(int seat, std::string_view cards, std::string_view faces) {
         m_table.SendPlay(seat, cards, faces);
     }
     void SendPass(int seat) { m_table.SendPass(seat); }
-    void SendTrustee(int seat, bool on) { m_table.SendTrustee(seat, on); }
     void SendBid(int seat, int64_t points) { m_table.SendBid(seat, points); }
     void SetTrustee(bool on) { m_table.SetTrustee(on); }
-    void SetShowPrevious(bool on) { m_table.SetShowPrevious(on); }
-    int PlaceOf(int seat) const { return m_table.PlaceOf(seat); }
-    int SeatAt(int place) const { return m_table.SeatAt(place); }
 
     // The timers' handlers; tests call them directly instead of waiting.
     void ClockTick();
@@ -82,7 +76,7 @@ public:
     void UpdateTrusteeMark() override;
     bool TrusteeMarkShown() const { return m_trusteeMarkShown; }
     void UpdatePlayHint();
-    void SetSortMode(int mode);
+    void SetSortMode(TVestranoTable::TSortMode mode);
     void DrawClockDigits();
 
     // The main window's options.
@@ -138,6 +132,7 @@ private:
     bool OwnIsPlayer() const override;
     int64_t OwnUserId() const override;
     bool WindowHasFocus() const override;
+    void TableEvent(TTableEvent event) override;
     void SendRecord(std::string_view record) override;
     void ReleaseMenuAndChat() override;
     void StopClock() override;

@@ -17,6 +17,9 @@ template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // clang 14 does not deduce aggregate template arguments without a guide.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
+// The four jokers of the two decks: each may stand in for another card.
+constexpr std::string_view WildCards = "1100";
+
 int Wrap(int place) {
     return ((place % TVestranoTable::SeatCount) + TVestranoTable::SeatCount) %
            TVestranoTable::SeatCount;
@@ -61,36 +64,47 @@ int TVestranoTable::RelativePosition(int seat) const {
 
 TVestranoTable::TPhase TVestranoTable::Phase() const {
     if (!m_host.GameRunning())
-        return HandOver ? TPhase::HandOver : TPhase::Waiting;
-    if (Dealing)
+        return m_flags.HandOver ? TPhase::HandOver : TPhase::Waiting;
+    if (m_flags.Dealing)
         return TPhase::Dealing;
-    if (Bidding)
+    if (m_flags.Bidding)
         return TPhase::Bidding;
-    if (TakingBottom)
+    if (m_flags.TakingBottom)
         return TPhase::TakingBottom;
     return TPhase::Playing;
 }
 
 TVestranoTable::TTrickView TVestranoTable::TrickCardsOf(int seat) const {
-    if (ShowPrevious) {
-        if (PrevPlay[seat] == PassMark)
+    if (m_showPrevious) {
+        if (m_seat[seat].PrevPlay == PassMark)
             return {};
-        return {PrevPlay[seat], PrevFaces[seat]};
+        return {m_seat[seat].PrevPlay, m_seat[seat].PrevFaces};
     }
-    if (TrickPlay[seat] == PassMark || (seat == m_host.OwnSeat() && seat == CurrentSeat))
+    if (m_seat[seat].TrickPlay == PassMark || (seat == m_host.OwnSeat() && seat == m_currentSeat))
         return {};
-    return {TrickPlay[seat], TrickFaces[seat]};
+    return {m_seat[seat].TrickPlay, m_seat[seat].TrickFaces};
 }
 
 void TVestranoTable::SetClockNumber(int32_t seconds) {
-    ClockNumber = seconds;
+    m_clockNumber = seconds;
     m_host.ClockChanged();
 }
 
+void TVestranoTable::SetSortMode(TSortMode mode, std::string_view hand) {
+    m_sortMode = mode;
+    m_handOrder = mode == TSortMode::SmallToBig  ? VF::SortCards(hand, false)
+                  : mode == TSortMode::ManyToFew ? VF::ArrangeByCount(hand)
+                                                 : VF::SortCards(hand, true);
+}
+
+void TVestranoTable::ClearResult() {
+    m_resultReady = false;
+}
+
 void TVestranoTable::SetShowPrevious(bool on) {
-    if (on == ShowPrevious)
+    if (on == m_showPrevious)
         return;
-    ShowPrevious = on;
+    m_showPrevious = on;
     m_host.RefreshTable();
 }
 
@@ -105,57 +119,59 @@ void TVestranoTable::ApplySnapshot(std::string_view text) {
 
 void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
     m_host.SetGameRunning(s.Running);
-    Dealing = s.Dealing;
-    Bidding = s.Bidding;
-    TakingBottom = s.TakingBottom;
-    HandOver = s.HandOver;
-    CurrentSeat = s.CurrentSeat;
-    LastPlayer = s.LastPlayer;
-    Banker = s.Banker;
-    TurnedCardSeat = s.TurnedCardSeat;
+    m_flags.Dealing = s.Dealing;
+    m_flags.Bidding = s.Bidding;
+    m_flags.TakingBottom = s.TakingBottom;
+    m_flags.HandOver = s.HandOver;
+    m_currentSeat = s.CurrentSeat;
+    m_lastPlayer = s.LastPlayer;
+    m_banker = s.Banker;
+    m_turnedCardSeat = s.TurnedCardSeat;
     // A client that has seen no game yet shows an empty table rather than a stale one.
-    const bool blank = NoGameYet && !s.Running;
+    const bool blank = m_noGameYet && !s.Running;
     if (blank)
-        Deck.Clear();
+        m_deck.Clear();
     else
-        Deck.SetCards(s.Deck);
+        m_deck.SetCards(s.Deck);
     for (int i = 0; i < SeatCount; ++i) {
         SetHand(i, blank ? std::string() : s.Hands[i], false);
-        TrickPlay[i] = blank ? std::string() : s.TrickPlay[i];
-        TrickFaces[i] = blank ? std::string() : s.TrickFaces[i];
-        PrevPlay[i] = blank ? std::string() : s.PrevPlay[i];
-        PrevFaces[i] = blank ? std::string() : s.PrevFaces[i];
-        SeatMarks[i] = blank ? std::string() : s.SeatMarks[i];
+        m_seat[i].TrickPlay = blank ? std::string() : s.TrickPlay[i];
+        m_seat[i].TrickFaces = blank ? std::string() : s.TrickFaces[i];
+        m_seat[i].PrevPlay = blank ? std::string() : s.PrevPlay[i];
+        m_seat[i].PrevFaces = blank ? std::string() : s.PrevFaces[i];
+        m_seat[i].Marks = blank ? std::string() : s.SeatMarks[i];
     }
-    BottomCards = blank ? std::string() : s.BottomCards;
-    PlayToBeat = blank ? std::string() : s.PlayToBeat;
-    TurnedCard = blank ? std::string() : s.TurnedCard;
+    m_bottomCards = blank ? std::string() : s.BottomCards;
+    m_playToBeat = blank ? std::string() : s.PlayToBeat;
+    m_turnedCard = blank ? std::string() : s.TurnedCard;
     for (int i = 0; i < SeatCount; ++i) {
         m_seats[i].Ready = s.Ready[i];
         m_seats[i].SeatNo = s.SeatNo[i];
         m_seats[i].Place = s.Place[i];
     }
-    PlayTime = s.PlayTime;
-    Elapsed = s.Elapsed;
-    BidClock = s.BidClock;
-    BottomClock = s.BottomClock;
-    BidTime = s.BidTime;
-    SeatTrustee = s.SeatTrustee;
+    m_playTime = s.PlayTime;
+    m_elapsed = s.Elapsed;
+    m_bidClock = s.BidClock;
+    m_bottomClock = s.BottomClock;
+    m_bidTime = s.BidTime;
+    for (int i = 0; i < SeatCount; ++i) {
+        m_seat[i].Trustee = s.SeatTrustee[i];
+        m_seat[i].HasBid = s.HasBid[i];
+        m_seat[i].Bid = s.SeatBid[i];
+    }
     FollowOwnTrusteeship();
-    MarksValid = s.MarksValid;
-    HasBid = s.HasBid;
-    SeatBid = s.SeatBid;
-    HighestBid = s.HighestBid;
+    m_marksValid = s.MarksValid;
+    m_highestBid = s.HighestBid;
     if (s.MenuState == TGameSnapshot::MenuRelease)
         m_host.ReleaseMenuAndChat();
-    ResultScale1 = s.ResultScale1;
-    ResultScale2 = s.ResultScale2;
-    if (MarksValid)
+    m_resultScale1 = s.ResultScale1;
+    m_resultScale2 = s.ResultScale2;
+    if (m_marksValid)
         for (int i = 0; i < SeatCount; ++i)
-            m_host.CardsMarked(i, SeatMarks[i]);
-    SetClockNumber(Bidding ? BidClock : ClockValue(int64_t{PlayTime} - Elapsed - 1));
-    Interpretations.clear();
-    TrickEndPasses = {};
+            m_host.CardsMarked(i, m_seat[i].Marks);
+    SetClockNumber(m_flags.Bidding ? m_bidClock : ClockValue(int64_t{m_playTime} - m_elapsed - 1));
+    m_interpretations.clear();
+    ClearTrickEndPasses();
     m_host.SnapshotApplied();
     m_host.RefreshTable();
 }
@@ -182,29 +198,29 @@ void TVestranoTable::SeatLeft(uint8_t seat) {
 void TVestranoTable::SeatReady(int seat) {
     if (seat < 0 || seat >= SeatCount)
         return;
-    TrickPlay[seat].clear();
-    PrevPlay[seat].clear();
+    m_seat[seat].TrickPlay.clear();
+    m_seat[seat].PrevPlay.clear();
     SetHand(seat, {}, false);
     m_seats[seat].Ready = true;
     m_host.RefreshTable();
 }
 
 void TVestranoTable::GameStart() {
-    ResultReady = false;
+    m_resultReady = false;
     if (m_host.OwnUserId() != 0)
-        NoGameYet = false;
+        m_noGameYet = false;
 }
 
 void TVestranoTable::GameOver() {
     for (int i = 0; i < SeatCount; ++i) {
         m_seats[i].Ready = false;
-        TurnCount[i] = 0;
+        m_seat[i].TurnCount = 0;
     }
-    HandOver = true;
-    Dealing = false;
+    m_flags.HandOver = true;
+    m_flags.Dealing = false;
     SetShowPrevious(false);
     SetTrustee(false);
-    TimeoutNoticeShown = false;
+    m_timeoutNoticeShown = false;
     m_host.RefreshTable();
 }
 
@@ -229,11 +245,11 @@ void TVestranoTable::Handle(const RC::TGameRecord &record) {
                    [&](const RC::TGamePlayRec &r) {
                        if (r.Id != RC::gmPlayed || echo(r.Seat))
                            return;
-                       if (ApplyPlay(r.Seat, r.Cards, r.Faces, false) != VF::pcOk)
+                       if (ApplyPlay(r.Seat, r.Cards, r.Faces) != VF::pcOk)
                            m_host.RequestResync();
                    },
                    [&](const RC::TGameTimeoutPlayRec &r) {
-                       if (ApplyPlay(r.Seat, r.Cards, r.Cards, false) != VF::pcOk)
+                       if (ApplyPlay(r.Seat, r.Cards, r.Cards) != VF::pcOk)
                            m_host.RequestResync();
                        CheckTimeouts(r.Seat);
                    },
@@ -270,41 +286,41 @@ void TVestranoTable::BiddingStart(int seat) {
     if (Phase() != TPhase::Dealing)
         return;
     m_host.StopClock();
-    CurrentSeat = LastPlayer = static_cast<uint8_t>(seat);
-    Dealing = false;
-    Bidding = true;
-    BidClock = BidTime;
+    m_currentSeat = m_lastPlayer = static_cast<uint8_t>(seat);
+    m_flags.Dealing = false;
+    m_flags.Bidding = true;
+    m_bidClock = m_bidTime;
     m_host.RefreshTable();
-    SetClockNumber(BidClock);
+    SetClockNumber(m_bidClock);
 }
 
 void TVestranoTable::BidMade(int seat, int64_t points) {
     ApplyBid(seat, points);
-    BidClock = BidTime;
+    m_bidClock = m_bidTime;
     m_host.RefreshTable();
-    SetClockNumber(BidClock);
+    SetClockNumber(m_bidClock);
 }
 
 void TVestranoTable::BiddingEnd(int seat, int64_t points) {
     if (Phase() != TPhase::Bidding)
         return;
-    Bidding = false;
-    TakingBottom = true;
-    CurrentSeat = Banker = LastPlayer = static_cast<uint8_t>(seat);
-    SeatBid[seat] = points;
+    m_flags.Bidding = false;
+    m_flags.TakingBottom = true;
+    m_currentSeat = m_banker = m_lastPlayer = static_cast<uint8_t>(seat);
+    m_seat[seat].Bid = points;
     m_host.RefreshTable();
-    SetClockNumber(BottomClock);
+    SetClockNumber(m_bottomClock);
 }
 
 void TVestranoTable::BankerHand(int seat, const std::string &cards) {
     if (Phase() != TPhase::TakingBottom)
         return;
-    Dealing = Bidding = TakingBottom = false;
-    BottomClock = 0;
-    CurrentSeat = LastPlayer = Banker = static_cast<uint8_t>(seat);
+    m_flags.Dealing = m_flags.Bidding = m_flags.TakingBottom = false;
+    m_bottomClock = 0;
+    m_currentSeat = m_lastPlayer = m_banker = static_cast<uint8_t>(seat);
     SetHand(seat, cards, seat == m_host.OwnSeat());
     m_host.RefreshTable();
-    SetClockNumber(PlayTime);
+    SetClockNumber(m_playTime);
     m_host.TurnApplied();
 }
 
@@ -321,7 +337,7 @@ void TVestranoTable::SeatOrder(const RC::TGameSeatOrderRec &order) {
 }
 
 void TVestranoTable::Trusteeship(int seat, bool on) {
-    SeatTrustee[seat] = on;
+    m_seat[seat].Trustee = on;
     FollowOwnTrusteeship();
     m_host.UpdateTrusteeMark();
 }
@@ -331,113 +347,140 @@ void TVestranoTable::Trusteeship(int seat, bool on) {
 void TVestranoTable::FollowOwnTrusteeship() {
     const int own = m_host.OwnSeat();
     if (m_host.OwnIsPlayer() && own < SeatCount)
-        Trustee = SeatTrustee[own];
+        m_trustee = m_seat[own].Trustee;
 }
 
 void TVestranoTable::HandResult(const RC::TGameHandResultRec &result) {
-    Result = result;
+    m_result = result;
     const int own = m_host.OwnSeat();
     const int64_t ownUser = own < SeatCount ? m_seats[own].UserId : 0;
     for (const auto &entry : result.Entries)
         if (entry.UserId != 0 && entry.UserId == ownUser)
-            m_host.PlaySound(std::string(
-                HandResultText::SoundOf(HandResultText::Won(entry.Value1, entry.Value2))));
+            m_host.TableEvent(HandResultText::Won(entry.Value1, entry.Value2)
+                                  ? TTableEvent::HandWon
+                                  : TTableEvent::HandLost);
     m_host.ShowHandResult();
-    ResultReady = true;
+    m_resultReady = true;
     m_host.RefreshTable();
 }
 
 void TVestranoTable::SetHand(int seat, std::string cards, bool keepSelection) {
-    Hands[seat] = cards;
-    m_live[seat] = std::move(cards);
+    m_seat[seat].Hand = cards;
+    m_seat[seat].LiveHand = std::move(cards);
     m_host.HandReplaced(seat, keepSelection);
 }
 
 // ---- Turns ------------------------------------------------------------------------------
 
 bool TVestranoTable::AnyHandHoldsCards() const {
-    return std::any_of(m_live.begin(), m_live.end(), [](const auto &h) { return !h.empty(); });
+    return std::any_of(m_seat.begin(), m_seat.end(),
+                       [](const TTableSeat &seat) { return !seat.LiveHand.empty(); });
 }
 
 bool TVestranoTable::OwnTurnAsPlayer() const {
-    return m_host.OwnIsPlayer() && m_host.OwnSeat() == CurrentSeat;
+    return m_host.OwnIsPlayer() && m_host.OwnSeat() == m_currentSeat;
 }
 
 void TVestranoTable::MoveTurnOn(int seat, bool passing) {
     for (int i = 1; i < SeatCount; ++i) {
         const int s = SeatAt(Wrap(PlaceOf(seat) + i));
-        if (!m_live[s].empty()) {
-            CurrentSeat = static_cast<uint8_t>(s);
+        if (!m_seat[s].LiveHand.empty()) {
+            m_currentSeat = static_cast<uint8_t>(s);
             return;
         }
-        TrickPlay[s].clear();
-        if (passing && s == LastPlayer)
-            LastPlayer = static_cast<uint8_t>(SeatAt(Wrap(PlaceOf(seat) + i + 1)));
+        m_seat[s].TrickPlay.clear();
+        if (passing && s == m_lastPlayer)
+            m_lastPlayer = static_cast<uint8_t>(SeatAt(Wrap(PlaceOf(seat) + i + 1)));
     }
 }
 
 void TVestranoTable::StartTurnDisplay() {
-    PrevPlay[CurrentSeat] = TrickPlay[CurrentSeat];
-    PrevFaces[CurrentSeat] = TrickFaces[CurrentSeat];
-    TrickPlay[CurrentSeat].clear();
+    m_seat[m_currentSeat].PrevPlay = m_seat[m_currentSeat].TrickPlay;
+    m_seat[m_currentSeat].PrevFaces = m_seat[m_currentSeat].TrickFaces;
+    m_seat[m_currentSeat].TrickPlay.clear();
+}
+
+void TVestranoTable::ClearTrickEndPasses() {
+    for (auto &seat : m_seat)
+        seat.TrickEndPass = false;
 }
 
 void TVestranoTable::AfterTurn() {
-    Interpretations.clear();
+    m_interpretations.clear();
     m_host.RefreshTable();
-    SetClockNumber(PlayTime);
+    SetClockNumber(m_playTime);
     m_host.TurnApplied();
 }
 
-int TVestranoTable::ApplyPlay(int seat, std::string_view cards, std::string_view faces,
-                              bool checkOnly) {
+int TVestranoTable::CheckPlay(int seat, std::string_view cards, std::string_view faces) const {
     // Outside play the turn fields belong to the bidding: no play can be right there.
     if (seat < 0 || seat >= SeatCount || Phase() != TPhase::Playing)
         return VF::pcNotYourTurn;
     const int own = m_host.OwnSeat();
     // A watched hand the server keeps hidden is judged by the server, like any other seat's.
-    const bool ownKnown = m_live[own].find(VF::HiddenCard) == std::string::npos;
-    const int code = VF::CheckPlay(m_host.GameRunning(), CurrentSeat, seat, cards, faces,
-                                   ownKnown ? own : -1, m_live[own], PlayToBeat, LastPlayer);
-    if (code != VF::pcOk || checkOnly)
+    const std::string &ownHand = m_seat[own].LiveHand;
+    const bool ownKnown = ownHand.find(VF::HiddenCard) == std::string::npos;
+    return VF::CheckPlay(m_host.GameRunning(), m_currentSeat, seat, cards, faces,
+                         ownKnown ? own : -1, ownHand, m_playToBeat, m_lastPlayer);
+}
+
+TVestranoTable::TSelectionCheck TVestranoTable::CheckSelection(std::string_view selection) {
+    m_interpretations.clear();
+    if (selection.find_first_of(Jokers) != std::string_view::npos &&
+        !VF::RemoveCards(selection, WildCards).empty()) {
+        const int own = m_host.OwnSeat();
+        const std::string_view previous =
+            own == m_lastPlayer ? std::string_view() : std::string_view(m_playToBeat);
+        VF::JokerInterpretations(selection, WildCards, previous, &m_interpretations);
+    }
+    const int code =
+        m_interpretations.empty() ? CheckPlay(m_host.OwnSeat(), selection, selection) : VF::pcOk;
+    return {code, m_interpretations};
+}
+
+int TVestranoTable::ApplyPlay(int seat, std::string_view cards, std::string_view faces) {
+    const int code = CheckPlay(seat, cards, faces);
+    if (code != VF::pcOk)
         return code;
+    const int own = m_host.OwnSeat();
     SetShowPrevious(false);
     const VF::TPlayType type = VF::ClassifyPlay(faces);
-    m_host.PlaySound(type == VF::ptBomb || type == VF::ptRocket ? "Explode.wav" : "Put.wav");
+    m_host.TableEvent(type == VF::ptBomb || type == VF::ptRocket ? TTableEvent::Bombed
+                                                                 : TTableEvent::Played);
     if (seat == own)
         RecordTurn(seat);
-    const std::string taken = VF::CardsTaken(m_live[seat], cards);
-    m_live[seat] = VF::RemoveCards(m_live[seat], taken);
+    const std::string taken = VF::CardsTaken(m_seat[seat].LiveHand, cards);
+    m_seat[seat].LiveHand = VF::RemoveCards(m_seat[seat].LiveHand, taken);
     m_host.CardsRemoved(seat, taken);
-    PlayToBeat = faces;
-    TrickPlay[seat] = cards;
-    TrickFaces[seat] = faces;
-    TrickEndPasses = {};
+    m_playToBeat = faces;
+    m_seat[seat].TrickPlay = cards;
+    m_seat[seat].TrickFaces = faces;
+    ClearTrickEndPasses();
     MoveTurnOn(seat, false);
     StartTurnDisplay();
-    LastPlayer = static_cast<uint8_t>(seat);
+    m_lastPlayer = static_cast<uint8_t>(seat);
     AfterTurn();
     return VF::pcOk;
 }
 
 bool TVestranoTable::ApplyPass(int seat) {
-    if (Phase() != TPhase::Playing || seat != CurrentSeat || seat == LastPlayer ||
+    if (Phase() != TPhase::Playing || seat != m_currentSeat || seat == m_lastPlayer ||
         !AnyHandHoldsCards())
         return false;
-    m_host.PlaySound("Pass.wav");
+    m_host.TableEvent(TTableEvent::Passed);
     if (seat == m_host.OwnSeat())
         RecordTurn(seat);
     SetShowPrevious(false);
     MoveTurnOn(seat, true);
     // A fresh string rather than an assignment: GCC 12 warns falsely (-Wrestrict) on the
     // latter at -O2.
-    TrickPlay[seat] = std::string(PassMark);
+    m_seat[seat].TrickPlay = std::string(PassMark);
     StartTurnDisplay();
-    TrickEndPasses = {};
-    if (CurrentSeat == LastPlayer) {
+    ClearTrickEndPasses();
+    if (m_currentSeat == m_lastPlayer) {
         for (int i = 0; i < SeatCount; ++i) {
-            TrickEndPasses[i] = i != CurrentSeat && TrickPlay[i] == PassMark;
-            TrickPlay[i].clear();
+            m_seat[i].TrickEndPass = i != m_currentSeat && m_seat[i].TrickPlay == PassMark;
+            m_seat[i].TrickPlay.clear();
         }
     }
     AfterTurn();
@@ -445,22 +488,22 @@ bool TVestranoTable::ApplyPass(int seat) {
 }
 
 void TVestranoTable::ApplyBid(int seat, int64_t points) {
-    if (seat != CurrentSeat)
+    if (seat != m_currentSeat)
         return;
-    if (points != RC::NoBid && points <= HighestBid)
+    if (points != RC::NoBid && points <= m_highestBid)
         return;
-    SeatBid[seat] = points;
-    HasBid[seat] = true;
+    m_seat[seat].Bid = points;
+    m_seat[seat].HasBid = true;
     if (points != RC::NoBid) {
-        CurrentSeat = Banker = LastPlayer = static_cast<uint8_t>(seat);
-        HighestBid = points;
+        m_currentSeat = m_banker = m_lastPlayer = static_cast<uint8_t>(seat);
+        m_highestBid = points;
     }
     if (points == GameRecordCodec::MaxBid)
         return;
     for (int i = 1; i < SeatCount; ++i) {
         const int s = SeatAt(Wrap(PlaceOf(seat) - i));
-        if (SeatBid[s] != RC::NoBid) {
-            CurrentSeat = static_cast<uint8_t>(s);
+        if (m_seat[s].Bid != RC::NoBid) {
+            m_currentSeat = static_cast<uint8_t>(s);
             return;
         }
     }
@@ -487,70 +530,71 @@ void TVestranoTable::SendBid(int seat, int64_t points) {
 // ---- Clock and trusteeship --------------------------------------------------------------
 
 void TVestranoTable::ClockTick() {
-    ++TickCount;
-    if (!m_host.GameRunning() || Dealing)
+    ++m_tickCount;
+    if (!m_host.GameRunning() || m_flags.Dealing)
         return;
-    SetClockNumber(ClockValue(int64_t{ClockNumber} - 1));
+    SetClockNumber(ClockValue(int64_t{m_clockNumber} - 1));
     if (OwnTurnAsPlayer() && !m_host.WindowHasFocus())
         m_host.ShowNotice(true, {});
     if (Phase() != TPhase::Playing)
         return;
     const int own = m_host.OwnSeat();
-    if (Trustee && own == CurrentSeat && ClockNumber <= int64_t{PlayTime} - TrusteeDelay) {
-        if (own == LastPlayer) {
+    if (m_trustee && own == m_currentSeat && m_clockNumber <= int64_t{m_playTime} - TrusteeDelay) {
+        if (own == m_lastPlayer) {
             AutoLead();
             return;
         }
         AutoPass();
     }
-    if (own == CurrentSeat && ClockNumber == WarningSeconds)
-        m_host.PlaySound("clock.wav");
+    if (own == m_currentSeat && m_clockNumber == WarningSeconds)
+        m_host.TableEvent(TTableEvent::ClockWarning);
 }
 
 void TVestranoTable::AutoLead() {
     const int own = m_host.OwnSeat();
-    if (Phase() != TPhase::Playing || !OwnTurnAsPlayer() || own != LastPlayer)
+    if (Phase() != TPhase::Playing || !OwnTurnAsPlayer() || own != m_lastPlayer)
         return;
-    const std::string sorted = VF::SortCards(m_live[own], true);
+    const std::string sorted = VF::SortCards(m_seat[own].LiveHand, true);
     if (sorted.empty())
         return;
     const std::string card = sorted.substr(sorted.size() - 1);
-    if (ApplyPlay(own, card, card, false) == VF::pcOk)
+    if (ApplyPlay(own, card, card) == VF::pcOk)
         SendPlay(own, card, card);
 }
 
 void TVestranoTable::AutoPass() {
     const int own = m_host.OwnSeat();
-    if (Phase() != TPhase::Playing || !OwnTurnAsPlayer() || own == LastPlayer || PlayToBeat.empty())
+    if (Phase() != TPhase::Playing || !OwnTurnAsPlayer() || own == m_lastPlayer ||
+        m_playToBeat.empty())
         return;
     if (ApplyPass(own))
         SendPass(own);
 }
 
 void TVestranoTable::RecordTurn(int seat) {
-    ++TurnCount[seat];
-    TimeoutLog[seat].resize(static_cast<size_t>(TurnCount[seat]));
-    TimeoutLog[seat].back() = ClockNumber <= 0;
+    ++m_seat[seat].TurnCount;
+    m_seat[seat].TimeoutLog.resize(static_cast<size_t>(m_seat[seat].TurnCount));
+    m_seat[seat].TimeoutLog.back() = m_clockNumber <= 0;
 }
 
 void TVestranoTable::CheckTimeouts(int seat) {
-    const auto &log = TimeoutLog[seat];
-    if (TurnCount[seat] < TimeoutsForTrustee || log.size() < size_t(TimeoutsForTrustee))
+    const auto &log = m_seat[seat].TimeoutLog;
+    if (m_seat[seat].TurnCount < TimeoutsForTrustee || log.size() < size_t(TimeoutsForTrustee))
         return;
     if (!std::all_of(log.end() - TimeoutsForTrustee, log.end(), [](bool b) { return b; }))
         return;
     SetTrustee(true);
-    if (!TimeoutNoticeShown)
+    if (!m_timeoutNoticeShown)
         m_host.ShowNotice(false, "您已连续三次出牌超时,系统置为托管状态!"_gbk);
-    TimeoutNoticeShown = true;
+    m_timeoutNoticeShown = true;
 }
 
 void TVestranoTable::SetTrustee(bool on) {
-    if (on == Trustee)
+    if (on == m_trustee)
         return;
-    Trustee = on;
-    if (m_host.OwnIsPlayer() && !m_host.GameRunning() && Trustee)
+    m_trustee = on;
+    if (m_host.OwnIsPlayer() && !m_host.GameRunning() && m_trustee)
         m_host.SendReady();
-    SendTrustee(m_host.OwnSeat(), Trustee);
+    SendTrustee(m_host.OwnSeat(), m_trustee);
     m_host.RefreshTable();
 }

@@ -3,11 +3,18 @@
 // server: snapshots, plays, passes, bids, the records of the game channel, the turn clock
 // and trusteeship. Plain C++: the panel around it supplies a TVestranoTableHost, so the
 // rules run and are tested without any widget.
+//
+// The state is read through const accessors and changes only through the operations
+// below: the server's records and snapshots, the hub's seat notices, the own actions and
+// the few view choices the table keeps (sort mode, previous-trick view, result board).
+// Each seat's part of the hand is one TTableSeat; what happens that the player should
+// hear is reported to the host as a TTableEvent.
 
 #include "cards/TCardDecks.h"
 #include "game/GameRecordCodec.h"
 #include "game/TGameSnapshot.h"
 #include "game/TSeatInfo.h"
+#include "game/TTableSeat.h"
 #include "game/TVestranoTableHost.h"
 #include "plugin/ProtocolNumbers.h"
 
@@ -27,7 +34,20 @@ public:
     static constexpr int32_t WarningSeconds = 5;
     static constexpr int TimeoutsForTrustee = 3;
 
+    // The cards that stand in for others in a play.
+    static constexpr std::string_view Jokers = "10";
+
     enum class TPhase { Waiting, Dealing, Bidding, TakingBottom, Playing, HandOver };
+    // The own hand's order, numbered as the hand buttons have always numbered it; before
+    // any choice the hand sorts as BigToSmall.
+    enum class TSortMode : int32_t { Unchosen = 0, SmallToBig = 1, BigToSmall = 2, ManyToFew = 3 };
+
+    // What the own selection makes: a play check code (VestranoFunc::pcOk ...) and, when
+    // jokers stand in, the plays it can stand for.
+    struct TSelectionCheck {
+        int Code = 0;
+        std::vector<std::string> Interpretations;
+    };
 
     explicit TVestranoTable(TVestranoTableHost &host);
 
@@ -44,7 +64,7 @@ public:
     void GameOver();
 
     // The rules of a turn.
-    int ApplyPlay(int seat, std::string_view cards, std::string_view faces, bool checkOnly);
+    int ApplyPlay(int seat, std::string_view cards, std::string_view faces);
     bool ApplyPass(int seat);
     void ApplyBid(int seat, int64_t points);
 
@@ -62,9 +82,17 @@ public:
     void AutoLead();
     void AutoPass();
 
+    // Checks the own selection as a play; its interpretations are kept for the choice
+    // panels and the play that follows until the next turn or snapshot.
+    TSelectionCheck CheckSelection(std::string_view selection);
+
     void SetShowPrevious(bool on);
     // The clock's number of seconds left; every change is shown at once.
     void SetClockNumber(int32_t seconds);
+    // The own hand's order over its cards.
+    void SetSortMode(TSortMode mode, std::string_view hand);
+    // The player declared ready: the result board is done with.
+    void ClearResult();
 
     // Places: the seat order's pairs, the last matching record winning, else the identity.
     int PlaceOf(int seat) const;
@@ -82,55 +110,65 @@ public:
 
     TVestranoTableHost &Host() const { return m_host; }
     const std::array<TSeatInfo, SeatCount> &Seats() const { return m_seats; }
-    const std::string &LiveHand(int seat) const { return m_live[seat]; }
 
-    std::array<std::string, SeatCount> Hands;
-    std::array<std::string, SeatCount> TrickPlay;
-    std::array<std::string, SeatCount> TrickFaces;
-    std::array<std::string, SeatCount> PrevPlay;
-    std::array<std::string, SeatCount> PrevFaces;
-    std::array<std::string, SeatCount> SeatMarks;
-    std::string PlayToBeat;
-    std::string BottomCards;
-    std::string TurnedCard;
-    uint8_t TurnedCardSeat = 0;
-    bool MarksValid = false;
-    uint8_t CurrentSeat = 0;
-    uint8_t LastPlayer = 0;
-    uint8_t Banker = 0;
-    bool Dealing = false;
-    bool Bidding = false;
-    bool TakingBottom = false;
-    bool HandOver = false;
-    bool ShowPrevious = false;
-    std::array<int64_t, SeatCount> SeatBid{};
-    std::array<bool, SeatCount> HasBid{};
-    int64_t HighestBid = 0;
-    int32_t PlayTime = 0;
-    int32_t BidTime = 0;
-    int32_t Elapsed = 0;
-    int32_t BidClock = 0;
-    int32_t BottomClock = 0;
-    std::array<bool, SeatCount> SeatTrustee{};
-    bool Trustee = false;
-    std::array<int32_t, SeatCount> TurnCount{};
-    std::array<std::vector<bool>, SeatCount> TimeoutLog;
-    bool TimeoutNoticeShown = false;
-    std::vector<std::string> Interpretations;
-    // The own hand's order: 1 small to big, 2 big to small, 3 from many to few.
-    int32_t SortMode = 0;
-    std::string HandOrder;
-    bool ResultReady = false;
-    int64_t ResultScale1 = 0;
-    int64_t ResultScale2 = 0;
-    GameRecordCodec::TGameHandResultRec Result;
-    TCardDecks Deck;
-    bool NoGameYet = true;
-    // The clock's number of seconds left; it may fall below 0. Set through SetClockNumber.
-    int32_t ClockNumber = 0;
-    int32_t TickCount = 0;
-    // Seats whose pass mark is drawn at once because their pass ended the trick.
-    std::array<bool, SeatCount> TrickEndPasses{};
+    // Each seat's part of the hand; seat is 0..3.
+    const std::string &Hand(int seat) const { return m_seat[seat].Hand; }
+    const std::string &LiveHand(int seat) const { return m_seat[seat].LiveHand; }
+    const std::string &TrickPlay(int seat) const { return m_seat[seat].TrickPlay; }
+    const std::string &TrickFaces(int seat) const { return m_seat[seat].TrickFaces; }
+    const std::string &PrevPlay(int seat) const { return m_seat[seat].PrevPlay; }
+    const std::string &PrevFaces(int seat) const { return m_seat[seat].PrevFaces; }
+    const std::string &SeatMarks(int seat) const { return m_seat[seat].Marks; }
+    int64_t SeatBid(int seat) const { return m_seat[seat].Bid; }
+    bool HasBid(int seat) const { return m_seat[seat].HasBid; }
+    bool SeatTrustee(int seat) const { return m_seat[seat].Trustee; }
+    int32_t TurnCount(int seat) const { return m_seat[seat].TurnCount; }
+    const std::vector<bool> &TimeoutLog(int seat) const { return m_seat[seat].TimeoutLog; }
+    bool TrickEndPass(int seat) const { return m_seat[seat].TrickEndPass; }
+
+    // The turn.
+    uint8_t CurrentSeat() const { return m_currentSeat; }
+    uint8_t LastPlayer() const { return m_lastPlayer; }
+    uint8_t Banker() const { return m_banker; }
+    const std::string &PlayToBeat() const { return m_playToBeat; }
+    const std::string &BottomCards() const { return m_bottomCards; }
+    const std::string &TurnedCard() const { return m_turnedCard; }
+    uint8_t TurnedCardSeat() const { return m_turnedCardSeat; }
+    bool MarksValid() const { return m_marksValid; }
+    const TCardDecks &Deck() const { return m_deck; }
+    int64_t HighestBid() const { return m_highestBid; }
+
+    // The phase flags as the snapshot and the records left them; Phase() is what they
+    // mean while the game runs or not.
+    bool Dealing() const { return m_flags.Dealing; }
+    bool Bidding() const { return m_flags.Bidding; }
+    bool TakingBottom() const { return m_flags.TakingBottom; }
+    bool HandOver() const { return m_flags.HandOver; }
+    bool ShowPrevious() const { return m_showPrevious; }
+
+    // The clock and trusteeship.
+    int32_t PlayTime() const { return m_playTime; }
+    int32_t BidTime() const { return m_bidTime; }
+    int32_t Elapsed() const { return m_elapsed; }
+    int32_t BidClock() const { return m_bidClock; }
+    int32_t BottomClock() const { return m_bottomClock; }
+    // The clock's number of seconds left; it may fall below 0.
+    int32_t ClockNumber() const { return m_clockNumber; }
+    int32_t TickCount() const { return m_tickCount; }
+    bool Trustee() const { return m_trustee; }
+    bool TimeoutNoticeShown() const { return m_timeoutNoticeShown; }
+
+    // The own hand's order and the selection's joker choices.
+    TSortMode SortMode() const { return m_sortMode; }
+    const std::string &HandOrder() const { return m_handOrder; }
+    const std::vector<std::string> &Interpretations() const { return m_interpretations; }
+
+    // The last hand's result.
+    bool ResultReady() const { return m_resultReady; }
+    int64_t ResultScale1() const { return m_resultScale1; }
+    int64_t ResultScale2() const { return m_resultScale2; }
+    const GameRecordCodec::TGameHandResultRec &Result() const { return m_result; }
+    bool NoGameYet() const { return m_noGameYet; }
 
 private:
     void Handle(const GameRecordCodec::TGameRecord &record);
@@ -149,11 +187,52 @@ private:
     void MoveTurnOn(int seat, bool passing);
     // The seat whose turn starts keeps its trick play as its previous play.
     void StartTurnDisplay();
+    void ClearTrickEndPasses();
     void AfterTurn();
+    int CheckPlay(int seat, std::string_view cards, std::string_view faces) const;
     bool OwnTurnAsPlayer() const;
     bool AnyHandHoldsCards() const;
 
+    // Several flags may be set at once by a snapshot; those left set come back into force
+    // when a record clears the one that rules (game over clears only Dealing, bidding's
+    // start keeps TakingBottom), so they are kept as flags rather than one phase.
+    struct TPhaseFlags {
+        bool Dealing = false;
+        bool Bidding = false;
+        bool TakingBottom = false;
+        bool HandOver = false;
+    };
+
     TVestranoTableHost &m_host;
     std::array<TSeatInfo, SeatCount> m_seats;
-    std::array<std::string, SeatCount> m_live;
+    std::array<TTableSeat, SeatCount> m_seat;
+    TPhaseFlags m_flags;
+    uint8_t m_currentSeat = 0;
+    uint8_t m_lastPlayer = 0;
+    uint8_t m_banker = 0;
+    std::string m_playToBeat;
+    std::string m_bottomCards;
+    std::string m_turnedCard;
+    uint8_t m_turnedCardSeat = 0;
+    bool m_marksValid = false;
+    TCardDecks m_deck;
+    int64_t m_highestBid = 0;
+    bool m_showPrevious = false;
+    int32_t m_playTime = 0;
+    int32_t m_bidTime = 0;
+    int32_t m_elapsed = 0;
+    int32_t m_bidClock = 0;
+    int32_t m_bottomClock = 0;
+    int32_t m_clockNumber = 0;
+    int32_t m_tickCount = 0;
+    bool m_trustee = false;
+    bool m_timeoutNoticeShown = false;
+    TSortMode m_sortMode = TSortMode::Unchosen;
+    std::string m_handOrder;
+    std::vector<std::string> m_interpretations;
+    bool m_resultReady = false;
+    int64_t m_resultScale1 = 0;
+    int64_t m_resultScale2 = 0;
+    GameRecordCodec::TGameHandResultRec m_result;
+    bool m_noGameYet = true;
 };

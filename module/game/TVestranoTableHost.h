@@ -1,11 +1,25 @@
 #pragma once
 // What the table's rules need from the panel around them: the hub's view of the local
-// user, the ways out to the server and the speakers, and the controls that mirror the
-// state. The game client implements it; tests and benchmarks use quiet stand-ins.
+// user, the ways out to the server, the controls that mirror the state and what the
+// player should hear of. The game client implements it; tests and benchmarks use quiet
+// stand-ins.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// What happened at the table that the player hears of.
+enum class TTableEvent {
+    Played,
+    // A bomb or a rocket was played.
+    Bombed,
+    Passed,
+    // The own turn in play has WarningSeconds left.
+    ClockWarning,
+    // The own player's hand result.
+    HandWon,
+    HandLost,
+};
 
 class TVestranoTableHost {
 public:
@@ -17,7 +31,7 @@ public:
     // Whether the keyboard focus is inside the main window.
     virtual bool WindowHasFocus() const = 0;
 
-    virtual void PlaySound(const std::string &fileName) = 0;
+    virtual void TableEvent(TTableEvent event) = 0;
     virtual void ShowNotice(bool flash, const std::string &text) = 0;
     virtual void SendRecord(std::string_view record) = 0;
     virtual void SendReady() = 0;

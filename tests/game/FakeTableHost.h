@@ -18,7 +18,7 @@ public:
     int64_t OwnUserId() const override { return UserId; }
     bool WindowHasFocus() const override { return Focus; }
 
-    void PlaySound(const std::string &fileName) override { Sounds.push_back(fileName); }
+    void TableEvent(TTableEvent event) override { Events.push_back(event); }
     void ShowNotice(bool flash, const std::string &text) override {
         (flash ? Flashes : Notices).push_back(text);
     }
@@ -55,7 +55,7 @@ public:
     bool Player = true;
     int64_t UserId = 5000;
     bool Focus = true;
-    std::vector<std::string> Sounds;
+    std::vector<TTableEvent> Events;
     std::vector<std::string> Notices;
     std::vector<std::string> Flashes;
     std::vector<std::string> Sent;

@@ -50,9 +50,9 @@ TEST(HandResultSound, TheOwnSeatsPlayerHearsItsResultWatcherOrNot) {
         const std::string record = GameRecordCodec::Encode(result);
         table.ApplyRecord(
             std::span(reinterpret_cast<const uint8_t *>(record.data()), record.size()));
-        EXPECT_EQ(host.Sounds, std::vector<std::string>{"Run111.wav"});
+        EXPECT_EQ(host.Events, std::vector<TTableEvent>{TTableEvent::HandLost});
         EXPECT_EQ(host.ResultsShown, 1);
-        EXPECT_TRUE(table.ResultReady);
+        EXPECT_TRUE(table.ResultReady());
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(HandResultBoard, TheBoardShowsAfterTheGameUntilReadyAndNeverWhenHidden) {
     ASSERT_TRUE(client->Board().Shown());
     client->Controls().PicButtonReady->OnClick(client->Controls().PicButtonReady);
     EXPECT_FALSE(client->Board().Shown()) << "pressing ready puts the board away";
-    EXPECT_FALSE(Table().ResultReady);
+    EXPECT_FALSE(Table().ResultReady());
 
     Record(GR::HandResult({{{GameTest::Players[0], 1, 1}}}));
     EXPECT_TRUE(client->Board().Shown());

@@ -67,13 +67,13 @@ protected:
     void TimeOut() {
         if (engine.CurrentSeat() == Own && engine.CurrentPhase() == GameEngine::Phase::Playing) {
             // The own clock runs down; in trusteeship the client acts on its own first.
-            while (Table().CurrentSeat == Own && Table().ClockNumber > 0) {
+            while (Table().CurrentSeat() == Own && Table().ClockNumber() > 0) {
                 client->ClockTick();
                 Pump();
             }
         }
         if (engine.CurrentSeat() == Own && engine.CurrentPhase() == GameEngine::Phase::Playing &&
-            Table().Trustee)
+            Table().Trustee())
             return;
         now = std::max(now, engine.Deadline());
         engine.Tick(now);
@@ -95,7 +95,7 @@ protected:
         const auto options =
             VF::EnumeratePlays(engine.Hand(seat), leading ? std::string() : engine.PlayToBeat());
         const bool pass = !leading && (options.empty() || rng() % 3 == 0);
-        if (seat == Own && Table().Trustee) {
+        if (seat == Own && Table().Trustee()) {
             for (int i = 0; i < Table().TrusteeDelay; ++i)
                 client->ClockTick();
             return;
@@ -114,7 +114,7 @@ protected:
         const std::string cards = option.Cards.Str();
         const std::string faces = option.Faces.Str();
         if (seat == Own) {
-            ASSERT_EQ(client->ApplyPlay(Own, cards, faces, false), VF::pcOk) << cards;
+            ASSERT_EQ(client->ApplyPlay(Own, cards, faces), VF::pcOk) << cards;
             client->SendPlay(Own, cards, faces);
         } else {
             ASSERT_TRUE(
@@ -135,7 +135,7 @@ protected:
         ASSERT_EQ(Table().Phase(), phase == GameEngine::Phase::Bidding
                                        ? TVestranoTable::TPhase::Bidding
                                        : TVestranoTable::TPhase::Playing);
-        ASSERT_EQ(Table().CurrentSeat, engine.CurrentSeat());
+        ASSERT_EQ(Table().CurrentSeat(), engine.CurrentSeat());
         for (int seat = 0; seat < GameEngine::SeatCount; ++seat) {
             const std::string &hand = engine.Hand(seat);
             const std::string expected =
@@ -143,11 +143,11 @@ protected:
             ASSERT_EQ(VF::SortChars(Table().LiveHand(seat), true), expected) << seat;
             ASSERT_EQ(VF::SortChars(client->HandControl(seat)->Cards(), true), expected) << seat;
         }
-        ASSERT_EQ(Table().HighestBid, engine.HighestBid());
+        ASSERT_EQ(Table().HighestBid(), engine.HighestBid());
         if (phase == GameEngine::Phase::Playing) {
-            ASSERT_EQ(Table().Banker, engine.Banker());
-            ASSERT_EQ(Table().LastPlayer, engine.LastPlayer());
-            ASSERT_EQ(Table().PlayToBeat, engine.PlayToBeat());
+            ASSERT_EQ(Table().Banker(), engine.Banker());
+            ASSERT_EQ(Table().LastPlayer(), engine.LastPlayer());
+            ASSERT_EQ(Table().PlayToBeat(), engine.PlayToBeat());
         }
     }
 

@@ -89,11 +89,11 @@ TEST_F(TableControls, ThePlayButtonSaysWhyASelectionCannotBePlayed) {
 TEST_F(TableControls, AJokerWithOneMeaningPlaysItWithoutChoicePanels) {
     OwnTurn("ABC1");
     OwnHand()->SetSelectedCards("A1");
-    ASSERT_EQ(Table().Interpretations.size(), 1u);
+    ASSERT_EQ(Table().Interpretations().size(), 1u);
     EXPECT_FALSE(Shown(Controls().ChoicePanels[0]));
     EXPECT_FALSE(Shown(Controls().ChoicePanels[1]));
     EXPECT_TRUE(Controls().PicButtonFetch->isEnabled());
-    const std::string faces = Table().Interpretations[0];
+    const std::string faces = Table().Interpretations()[0];
     Click(Controls().PicButtonFetch);
     const auto sent = SentDecoded();
     ASSERT_EQ(sent.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(TableControls, AJokerWithOneMeaningPlaysItWithoutChoicePanels) {
 TEST_F(TableControls, TwoMeaningsOpenTwoPanelsAndTheSecondPlaysEntryOne) {
     OwnTurn("EEFFM1abc", "CCCDD");
     OwnHand()->SetSelectedCards("EEFF1");
-    ASSERT_EQ(Table().Interpretations.size(), 2u);
+    ASSERT_EQ(Table().Interpretations().size(), 2u);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(Shown(Controls().ChoicePanels[size_t(i)]));
         EXPECT_TRUE(Shown(Controls().ChoiceCards[size_t(i)]));
@@ -122,7 +122,7 @@ TEST_F(TableControls, TwoMeaningsOpenTwoPanelsAndTheSecondPlaysEntryOne) {
         << "the same cards with different faces";
     EXPECT_EQ(At(Controls().PicButtonPass), QPoint(260, 522));
     EXPECT_EQ(At(Controls().PicButtonFetch), QPoint(369 + 45, 522));
-    const std::string second = Table().Interpretations[1];
+    const std::string second = Table().Interpretations()[1];
     TCardGroupGraphic *display = Controls().ChoiceCards[1];
     Mouse(display, QEvent::MouseButtonPress, display->CardRect(0).center(), Qt::LeftButton);
     const auto sent = SentDecoded();
@@ -150,12 +150,12 @@ TEST_F(TableControls, BidButtonsFollowTheJokersInHandAndTheHighestBid) {
     const auto sent = SentDecoded();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<RC::TGameBidRec>(sent[0]).Points, 3);
-    EXPECT_EQ(Table().SeatBid[0], 0) << "a bid waits for the server";
+    EXPECT_EQ(Table().SeatBid(0), 0) << "a bid waits for the server";
 
     Snapshot(GameTest::BiddingTable(1).Join());
     EXPECT_FALSE(Shown(fen[4])) << "not the own turn";
     Record(GR::BidMade(1, 4));
-    ASSERT_EQ(Table().CurrentSeat, 0);
+    ASSERT_EQ(Table().CurrentSeat(), 0);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_FALSE(Shown(fen[i])) << i + 1;
     EXPECT_TRUE(Shown(fen[4]));
@@ -187,7 +187,7 @@ TEST_F(TableControls, AWatcherNeverGetsThePlayersButtonsAndItsRightClickDoesNoth
     Mouse(client, QEvent::MouseButtonPress, {400, 300}, Qt::RightButton);
     Mouse(client->HandControl(1), QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
     EXPECT_TRUE(TakeSentRecords().empty());
-    EXPECT_EQ(Table().CurrentSeat, 0);
+    EXPECT_EQ(Table().CurrentSeat(), 0);
     Deliver(PluginPackets::Sub::GameOver);
     noneShown("hand over");
 }
@@ -202,41 +202,41 @@ TEST_F(TableControls, ThePreviousTrickShowsForTwoSecondsOrUntilResumeOrAPlay) {
     ASSERT_TRUE(Shown(Controls().PicButtonPrior));
     EXPECT_EQ(At(Controls().PicButtonPrior), QPoint(550, 687));
     Click(Controls().PicButtonPrior);
-    EXPECT_TRUE(Table().ShowPrevious);
+    EXPECT_TRUE(Table().ShowPrevious());
     EXPECT_EQ(client->TrickDisplay(1)->Cards(), "c");
     EXPECT_TRUE(Shown(Controls().PicButtonResume));
     EXPECT_FALSE(Shown(Controls().PicButtonPrior));
     EXPECT_EQ(Controls().PreviousTrickTimer().interval(), 2000);
     Click(Controls().PicButtonResume);
-    EXPECT_FALSE(Table().ShowPrevious);
+    EXPECT_FALSE(Table().ShowPrevious());
     EXPECT_FALSE(Controls().PreviousTrickTimer().isActive());
     EXPECT_EQ(client->TrickDisplay(3)->Cards(), "p");
 
     Click(Controls().PicButtonPrior);
     OwnHand()->SetSelectedCards("E");
     Click(Controls().PicButtonFetch);
-    EXPECT_FALSE(Table().ShowPrevious) << "a play ends the view";
+    EXPECT_FALSE(Table().ShowPrevious()) << "a play ends the view";
 
     Click(Controls().PicButtonPrior);
     QEventLoop loop;
     QTimer::singleShot(2600, &loop, &QEventLoop::quit); // a coarse timer may be 5% late
     loop.exec();
-    EXPECT_FALSE(Table().ShowPrevious) << "the view ends by itself after two seconds";
+    EXPECT_FALSE(Table().ShowPrevious()) << "the view ends by itself after two seconds";
 }
 
 TEST_F(TableControls, ArrangingWorksOutsideTheOwnTurnAndTakeLeftKeepsItsOrder) {
     SeatPlayers();
     Deliver(PluginPackets::Sub::GameStart);
     Snapshot(PlayingTable({"ACEGNabc", "cde", "PQRS", "pqr"}, 1, 1).Join());
-    ASSERT_NE(Table().CurrentSeat, 0);
+    ASSERT_NE(Table().CurrentSeat(), 0);
     EXPECT_TRUE(Shown(Controls().PicButtonToLittle));
     EXPECT_FALSE(Shown(Controls().PicButtonToBig));
     Click(Controls().PicButtonToLittle);
-    EXPECT_EQ(Table().SortMode, 1);
+    EXPECT_EQ(Table().SortMode(), TVestranoTable::TSortMode::SmallToBig);
     EXPECT_EQ(OwnHand()->Cards(), VF::SortCards(OwnHand()->Cards(), false));
     EXPECT_TRUE(Shown(Controls().PicButtonToBig));
     Click(Controls().PicButtonMuchToFew);
-    EXPECT_EQ(Table().SortMode, 3);
+    EXPECT_EQ(Table().SortMode(), TVestranoTable::TSortMode::ManyToFew);
     EXPECT_EQ(OwnHand()->Cards(), VF::ArrangeByCount(OwnHand()->Cards()));
 
     OwnHand()->SetSelectedCards("Gb");
@@ -326,7 +326,7 @@ TEST_F(TableControls, TheTrusteeshipMarkFollowsTheServerAndAClickEndsIt) {
     ASSERT_TRUE(Shown(client->TrusteeMark()));
     EXPECT_EQ(At(client->TrusteeMark()), QPoint((811 - 97) / 2, 632));
     Mouse(client->TrusteeMark(), QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
-    EXPECT_FALSE(Table().Trustee);
+    EXPECT_FALSE(Table().Trustee());
     const auto sent = SentDecoded();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(std::get<RC::TGameTrusteeRec>(sent[0]).On);

@@ -62,7 +62,7 @@ TEST_F(TableLayout, TheClockFollowsTheTurnAndSitsAboveTheBidButtonsForTheOwnBid)
     EXPECT_EQ(At(client->ClockDigits()), QPoint(390, 445));
     EXPECT_EQ(client->ClockNumberControl()->Number(), 15);
     Record(GR::BidMade(0, 2));
-    EXPECT_EQ(Table().CurrentSeat, 3);
+    EXPECT_EQ(Table().CurrentSeat(), 3);
     EXPECT_EQ(At(client->Clock()), QPoint(172, 230));
     Record(GR::BidMade(3, -1));
     Record(GR::BidMade(2, -1));

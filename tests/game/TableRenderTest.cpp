@@ -90,11 +90,11 @@ TEST_F(TableRender, PlayingWithAJokerChoiceOpen) {
     SeatPlayers();
     StartPlay(0);
     const std::string lead = OwnHand()->Cards().substr(OwnHand()->Count() - 1);
-    ASSERT_EQ(client->ApplyPlay(0, lead, lead, false), VestranoFunc::pcOk);
+    ASSERT_EQ(client->ApplyPlay(0, lead, lead), VestranoFunc::pcOk);
     Record(GR::Passed(1));
     Record(GR::Passed(2));
     Record(GR::Passed(3));
-    ASSERT_EQ(Table().CurrentSeat, 0);
+    ASSERT_EQ(Table().CurrentSeat(), 0);
     const std::string hand = OwnHand()->Cards();
     // Two pairs and a joker make a triple with a pair of either rank.
     std::string pairs;
@@ -103,7 +103,7 @@ TEST_F(TableRender, PlayingWithAJokerChoiceOpen) {
             pairs += group;
     OwnHand()->SetSelectedCards(pairs + "1");
     const QImage screen = Save("playing-choice");
-    ASSERT_EQ(Table().Interpretations.size(), 2u);
+    ASSERT_EQ(Table().Interpretations().size(), 2u);
     ExpectDrawn(screen, client->Controls().ChoicePanels[1], {80, 5});
     ExpectDrawn(screen, client->Clock(), {26, 5});
     EXPECT_TRUE(client->Clock()->isVisible());

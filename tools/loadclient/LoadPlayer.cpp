@@ -146,7 +146,7 @@ int LoadPlayer::Pause() const {
 
 bool LoadPlayer::OwnTurn() const {
     const auto phase = m_table.Phase();
-    return m_table.CurrentSeat == m_plan.Seat &&
+    return m_table.CurrentSeat() == m_plan.Seat &&
            (phase == TVestranoTable::TPhase::Bidding || phase == TVestranoTable::TPhase::Playing);
 }
 
@@ -161,17 +161,17 @@ void LoadPlayer::Act() {
         return;
     const int own = m_plan.Seat;
     if (m_table.Phase() == TVestranoTable::TPhase::Bidding) {
-        m_table.SendBid(own, GameBot::BidFor(m_table.LiveHand(own), m_table.HighestBid));
+        m_table.SendBid(own, GameBot::BidFor(m_table.LiveHand(own), m_table.HighestBid()));
         return;
     }
     GameBot::TView view;
     view.Hand = m_table.LiveHand(own);
-    view.Leading = m_table.LastPlayer == own;
-    view.PlayToBeat = view.Leading ? std::string() : m_table.PlayToBeat;
+    view.Leading = m_table.LastPlayer() == own;
+    view.PlayToBeat = view.Leading ? std::string() : m_table.PlayToBeat();
     const auto partners = [&](int a, int b) {
-        return a != m_table.Banker && b != m_table.Banker;
+        return a != m_table.Banker() && b != m_table.Banker();
     };
-    view.PartnerLeads = !view.Leading && partners(own, m_table.LastPlayer);
+    view.PartnerLeads = !view.Leading && partners(own, m_table.LastPlayer());
     for (int other = 0; other < TVestranoTable::SeatCount; ++other)
         if (other != own && !partners(own, other) &&
             m_table.LiveHand(other).size() <= GameBot::DangerCards)
@@ -182,7 +182,7 @@ void LoadPlayer::Act() {
             m_table.SendPass(own);
         else
             RequestResync();
-    } else if (m_table.ApplyPlay(own, choice->Cards, choice->Faces, false) == VF::pcOk) {
+    } else if (m_table.ApplyPlay(own, choice->Cards, choice->Faces) == VF::pcOk) {
         m_table.SendPlay(own, choice->Cards, choice->Faces);
     } else {
         RequestResync();
@@ -216,10 +216,10 @@ void LoadPlayer::RequestResync() {
 }
 
 void LoadPlayer::ShowHandResult() {
-    for (const auto &entry : m_table.Result.Entries)
+    for (const auto &entry : m_table.Result().Entries)
         if (entry.UserId == m_userId && m_userId != 0) {
-            m_scoreWon += entry.Value1 * m_table.ResultScale1;
-            m_beansWon += entry.Value2 * m_table.ResultScale2;
+            m_scoreWon += entry.Value1 * m_table.ResultScale1();
+            m_beansWon += entry.Value2 * m_table.ResultScale2();
         }
     ++m_hands;
     emit HandFinished();

@@ -67,7 +67,7 @@ private:
     bool OwnIsPlayer() const override { return true; }
     int64_t OwnUserId() const override { return m_userId; }
     bool WindowHasFocus() const override { return true; }
-    void PlaySound(const std::string &) override {}
+    void TableEvent(TTableEvent) override {}
     void ShowNotice(bool, const std::string &) override {}
     void SendRecord(std::string_view record) override;
     void SendReady() override;
