@@ -76,13 +76,13 @@ TVestranoTable::TPhase TVestranoTable::Phase() const {
 
 TVestranoTable::TTrickView TVestranoTable::TrickCardsOf(int seat) const {
     if (m_showPrevious) {
-        if (m_seat[seat].PrevPlay == PassMark)
+        if (m_parts[seat].PrevPlay == PassMark)
             return {};
-        return {m_seat[seat].PrevPlay, m_seat[seat].PrevFaces};
+        return {m_parts[seat].PrevPlay, m_parts[seat].PrevFaces};
     }
-    if (m_seat[seat].TrickPlay == PassMark || (seat == m_host.OwnSeat() && seat == m_currentSeat))
+    if (m_parts[seat].TrickPlay == PassMark || (seat == m_host.OwnSeat() && seat == m_currentSeat))
         return {};
-    return {m_seat[seat].TrickPlay, m_seat[seat].TrickFaces};
+    return {m_parts[seat].TrickPlay, m_parts[seat].TrickFaces};
 }
 
 void TVestranoTable::SetClockNumber(int32_t seconds) {
@@ -135,11 +135,11 @@ void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
         m_deck.SetCards(s.Deck);
     for (int i = 0; i < SeatCount; ++i) {
         SetHand(i, blank ? std::string() : s.Hands[i], false);
-        m_seat[i].TrickPlay = blank ? std::string() : s.TrickPlay[i];
-        m_seat[i].TrickFaces = blank ? std::string() : s.TrickFaces[i];
-        m_seat[i].PrevPlay = blank ? std::string() : s.PrevPlay[i];
-        m_seat[i].PrevFaces = blank ? std::string() : s.PrevFaces[i];
-        m_seat[i].Marks = blank ? std::string() : s.SeatMarks[i];
+        m_parts[i].TrickPlay = blank ? std::string() : s.TrickPlay[i];
+        m_parts[i].TrickFaces = blank ? std::string() : s.TrickFaces[i];
+        m_parts[i].PrevPlay = blank ? std::string() : s.PrevPlay[i];
+        m_parts[i].PrevFaces = blank ? std::string() : s.PrevFaces[i];
+        m_parts[i].Marks = blank ? std::string() : s.SeatMarks[i];
     }
     m_bottomCards = blank ? std::string() : s.BottomCards;
     m_playToBeat = blank ? std::string() : s.PlayToBeat;
@@ -155,9 +155,9 @@ void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
     m_bottomClock = s.BottomClock;
     m_bidTime = s.BidTime;
     for (int i = 0; i < SeatCount; ++i) {
-        m_seat[i].Trustee = s.SeatTrustee[i];
-        m_seat[i].HasBid = s.HasBid[i];
-        m_seat[i].Bid = s.SeatBid[i];
+        m_parts[i].Trustee = s.SeatTrustee[i];
+        m_parts[i].HasBid = s.HasBid[i];
+        m_parts[i].Bid = s.SeatBid[i];
     }
     FollowOwnTrusteeship();
     m_marksValid = s.MarksValid;
@@ -168,7 +168,7 @@ void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
     m_resultScale2 = s.ResultScale2;
     if (m_marksValid)
         for (int i = 0; i < SeatCount; ++i)
-            m_host.CardsMarked(i, m_seat[i].Marks);
+            m_host.CardsMarked(i, m_parts[i].Marks);
     SetClockNumber(m_flags.Bidding ? m_bidClock : ClockValue(int64_t{m_playTime} - m_elapsed - 1));
     m_interpretations.clear();
     ClearTrickEndPasses();
@@ -198,8 +198,8 @@ void TVestranoTable::SeatLeft(uint8_t seat) {
 void TVestranoTable::SeatReady(int seat) {
     if (seat < 0 || seat >= SeatCount)
         return;
-    m_seat[seat].TrickPlay.clear();
-    m_seat[seat].PrevPlay.clear();
+    m_parts[seat].TrickPlay.clear();
+    m_parts[seat].PrevPlay.clear();
     SetHand(seat, {}, false);
     m_seats[seat].Ready = true;
     m_host.RefreshTable();
@@ -214,7 +214,7 @@ void TVestranoTable::GameStart() {
 void TVestranoTable::GameOver() {
     for (int i = 0; i < SeatCount; ++i) {
         m_seats[i].Ready = false;
-        m_seat[i].TurnCount = 0;
+        m_parts[i].TurnCount = 0;
     }
     m_flags.HandOver = true;
     m_flags.Dealing = false;
@@ -307,7 +307,7 @@ void TVestranoTable::BiddingEnd(int seat, int64_t points) {
     m_flags.Bidding = false;
     m_flags.TakingBottom = true;
     m_currentSeat = m_banker = m_lastPlayer = static_cast<uint8_t>(seat);
-    m_seat[seat].Bid = points;
+    m_parts[seat].Bid = points;
     m_host.RefreshTable();
     SetClockNumber(m_bottomClock);
 }
@@ -337,7 +337,7 @@ void TVestranoTable::SeatOrder(const RC::TGameSeatOrderRec &order) {
 }
 
 void TVestranoTable::Trusteeship(int seat, bool on) {
-    m_seat[seat].Trustee = on;
+    m_parts[seat].Trustee = on;
     FollowOwnTrusteeship();
     m_host.UpdateTrusteeMark();
 }
@@ -347,7 +347,7 @@ void TVestranoTable::Trusteeship(int seat, bool on) {
 void TVestranoTable::FollowOwnTrusteeship() {
     const int own = m_host.OwnSeat();
     if (m_host.OwnIsPlayer() && own < SeatCount)
-        m_trustee = m_seat[own].Trustee;
+        m_trustee = m_parts[own].Trustee;
 }
 
 void TVestranoTable::HandResult(const RC::TGameHandResultRec &result) {
@@ -365,15 +365,15 @@ void TVestranoTable::HandResult(const RC::TGameHandResultRec &result) {
 }
 
 void TVestranoTable::SetHand(int seat, std::string cards, bool keepSelection) {
-    m_seat[seat].Hand = cards;
-    m_seat[seat].LiveHand = std::move(cards);
+    m_parts[seat].Hand = cards;
+    m_parts[seat].LiveHand = std::move(cards);
     m_host.HandReplaced(seat, keepSelection);
 }
 
 // ---- Turns ------------------------------------------------------------------------------
 
 bool TVestranoTable::AnyHandHoldsCards() const {
-    return std::any_of(m_seat.begin(), m_seat.end(),
+    return std::any_of(m_parts.begin(), m_parts.end(),
                        [](const TTableSeat &seat) { return !seat.LiveHand.empty(); });
 }
 
@@ -384,24 +384,24 @@ bool TVestranoTable::OwnTurnAsPlayer() const {
 void TVestranoTable::MoveTurnOn(int seat, bool passing) {
     for (int i = 1; i < SeatCount; ++i) {
         const int s = SeatAt(Wrap(PlaceOf(seat) + i));
-        if (!m_seat[s].LiveHand.empty()) {
+        if (!m_parts[s].LiveHand.empty()) {
             m_currentSeat = static_cast<uint8_t>(s);
             return;
         }
-        m_seat[s].TrickPlay.clear();
+        m_parts[s].TrickPlay.clear();
         if (passing && s == m_lastPlayer)
             m_lastPlayer = static_cast<uint8_t>(SeatAt(Wrap(PlaceOf(seat) + i + 1)));
     }
 }
 
 void TVestranoTable::StartTurnDisplay() {
-    m_seat[m_currentSeat].PrevPlay = m_seat[m_currentSeat].TrickPlay;
-    m_seat[m_currentSeat].PrevFaces = m_seat[m_currentSeat].TrickFaces;
-    m_seat[m_currentSeat].TrickPlay.clear();
+    m_parts[m_currentSeat].PrevPlay = m_parts[m_currentSeat].TrickPlay;
+    m_parts[m_currentSeat].PrevFaces = m_parts[m_currentSeat].TrickFaces;
+    m_parts[m_currentSeat].TrickPlay.clear();
 }
 
 void TVestranoTable::ClearTrickEndPasses() {
-    for (auto &seat : m_seat)
+    for (auto &seat : m_parts)
         seat.TrickEndPass = false;
 }
 
@@ -418,7 +418,7 @@ int TVestranoTable::CheckPlay(int seat, std::string_view cards, std::string_view
         return VF::pcNotYourTurn;
     const int own = m_host.OwnSeat();
     // A watched hand the server keeps hidden is judged by the server, like any other seat's.
-    const std::string &ownHand = m_seat[own].LiveHand;
+    const std::string &ownHand = m_parts[own].LiveHand;
     const bool ownKnown = ownHand.find(VF::HiddenCard) == std::string::npos;
     return VF::CheckPlay(m_host.GameRunning(), m_currentSeat, seat, cards, faces,
                          ownKnown ? own : -1, ownHand, m_playToBeat, m_lastPlayer);
@@ -449,12 +449,12 @@ int TVestranoTable::ApplyPlay(int seat, std::string_view cards, std::string_view
                                                                  : TTableEvent::Played);
     if (seat == own)
         RecordTurn(seat);
-    const std::string taken = VF::CardsTaken(m_seat[seat].LiveHand, cards);
-    m_seat[seat].LiveHand = VF::RemoveCards(m_seat[seat].LiveHand, taken);
+    const std::string taken = VF::CardsTaken(m_parts[seat].LiveHand, cards);
+    m_parts[seat].LiveHand = VF::RemoveCards(m_parts[seat].LiveHand, taken);
     m_host.CardsRemoved(seat, taken);
     m_playToBeat = faces;
-    m_seat[seat].TrickPlay = cards;
-    m_seat[seat].TrickFaces = faces;
+    m_parts[seat].TrickPlay = cards;
+    m_parts[seat].TrickFaces = faces;
     ClearTrickEndPasses();
     MoveTurnOn(seat, false);
     StartTurnDisplay();
@@ -474,13 +474,13 @@ bool TVestranoTable::ApplyPass(int seat) {
     MoveTurnOn(seat, true);
     // A fresh string rather than an assignment: GCC 12 warns falsely (-Wrestrict) on the
     // latter at -O2.
-    m_seat[seat].TrickPlay = std::string(PassMark);
+    m_parts[seat].TrickPlay = std::string(PassMark);
     StartTurnDisplay();
     ClearTrickEndPasses();
     if (m_currentSeat == m_lastPlayer) {
         for (int i = 0; i < SeatCount; ++i) {
-            m_seat[i].TrickEndPass = i != m_currentSeat && m_seat[i].TrickPlay == PassMark;
-            m_seat[i].TrickPlay.clear();
+            m_parts[i].TrickEndPass = i != m_currentSeat && m_parts[i].TrickPlay == PassMark;
+            m_parts[i].TrickPlay.clear();
         }
     }
     AfterTurn();
@@ -492,8 +492,8 @@ void TVestranoTable::ApplyBid(int seat, int64_t points) {
         return;
     if (points != RC::NoBid && points <= m_highestBid)
         return;
-    m_seat[seat].Bid = points;
-    m_seat[seat].HasBid = true;
+    m_parts[seat].Bid = points;
+    m_parts[seat].HasBid = true;
     if (points != RC::NoBid) {
         m_currentSeat = m_banker = m_lastPlayer = static_cast<uint8_t>(seat);
         m_highestBid = points;
@@ -502,7 +502,7 @@ void TVestranoTable::ApplyBid(int seat, int64_t points) {
         return;
     for (int i = 1; i < SeatCount; ++i) {
         const int s = SeatAt(Wrap(PlaceOf(seat) - i));
-        if (m_seat[s].Bid != RC::NoBid) {
+        if (m_parts[s].Bid != RC::NoBid) {
             m_currentSeat = static_cast<uint8_t>(s);
             return;
         }
@@ -554,7 +554,7 @@ void TVestranoTable::AutoLead() {
     const int own = m_host.OwnSeat();
     if (Phase() != TPhase::Playing || !OwnTurnAsPlayer() || own != m_lastPlayer)
         return;
-    const std::string sorted = VF::SortCards(m_seat[own].LiveHand, true);
+    const std::string sorted = VF::SortCards(m_parts[own].LiveHand, true);
     if (sorted.empty())
         return;
     const std::string card = sorted.substr(sorted.size() - 1);
@@ -572,14 +572,14 @@ void TVestranoTable::AutoPass() {
 }
 
 void TVestranoTable::RecordTurn(int seat) {
-    ++m_seat[seat].TurnCount;
-    m_seat[seat].TimeoutLog.resize(static_cast<size_t>(m_seat[seat].TurnCount));
-    m_seat[seat].TimeoutLog.back() = m_clockNumber <= 0;
+    ++m_parts[seat].TurnCount;
+    m_parts[seat].TimeoutLog.resize(static_cast<size_t>(m_parts[seat].TurnCount));
+    m_parts[seat].TimeoutLog.back() = m_clockNumber <= 0;
 }
 
 void TVestranoTable::CheckTimeouts(int seat) {
-    const auto &log = m_seat[seat].TimeoutLog;
-    if (m_seat[seat].TurnCount < TimeoutsForTrustee || log.size() < size_t(TimeoutsForTrustee))
+    const auto &log = m_parts[seat].TimeoutLog;
+    if (m_parts[seat].TurnCount < TimeoutsForTrustee || log.size() < size_t(TimeoutsForTrustee))
         return;
     if (!std::all_of(log.end() - TimeoutsForTrustee, log.end(), [](bool b) { return b; }))
         return;

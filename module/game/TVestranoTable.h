@@ -112,19 +112,19 @@ public:
     const std::array<TSeatInfo, SeatCount> &Seats() const { return m_seats; }
 
     // Each seat's part of the hand; seat is 0..3.
-    const std::string &Hand(int seat) const { return m_seat[seat].Hand; }
-    const std::string &LiveHand(int seat) const { return m_seat[seat].LiveHand; }
-    const std::string &TrickPlay(int seat) const { return m_seat[seat].TrickPlay; }
-    const std::string &TrickFaces(int seat) const { return m_seat[seat].TrickFaces; }
-    const std::string &PrevPlay(int seat) const { return m_seat[seat].PrevPlay; }
-    const std::string &PrevFaces(int seat) const { return m_seat[seat].PrevFaces; }
-    const std::string &SeatMarks(int seat) const { return m_seat[seat].Marks; }
-    int64_t SeatBid(int seat) const { return m_seat[seat].Bid; }
-    bool HasBid(int seat) const { return m_seat[seat].HasBid; }
-    bool SeatTrustee(int seat) const { return m_seat[seat].Trustee; }
-    int32_t TurnCount(int seat) const { return m_seat[seat].TurnCount; }
-    const std::vector<bool> &TimeoutLog(int seat) const { return m_seat[seat].TimeoutLog; }
-    bool TrickEndPass(int seat) const { return m_seat[seat].TrickEndPass; }
+    const std::string &Hand(int seat) const { return m_parts[seat].Hand; }
+    const std::string &LiveHand(int seat) const { return m_parts[seat].LiveHand; }
+    const std::string &TrickPlay(int seat) const { return m_parts[seat].TrickPlay; }
+    const std::string &TrickFaces(int seat) const { return m_parts[seat].TrickFaces; }
+    const std::string &PrevPlay(int seat) const { return m_parts[seat].PrevPlay; }
+    const std::string &PrevFaces(int seat) const { return m_parts[seat].PrevFaces; }
+    const std::string &SeatMarks(int seat) const { return m_parts[seat].Marks; }
+    int64_t SeatBid(int seat) const { return m_parts[seat].Bid; }
+    bool HasBid(int seat) const { return m_parts[seat].HasBid; }
+    bool SeatTrustee(int seat) const { return m_parts[seat].Trustee; }
+    int32_t TurnCount(int seat) const { return m_parts[seat].TurnCount; }
+    const std::vector<bool> &TimeoutLog(int seat) const { return m_parts[seat].TimeoutLog; }
+    bool TrickEndPass(int seat) const { return m_parts[seat].TrickEndPass; }
 
     // The turn.
     uint8_t CurrentSeat() const { return m_currentSeat; }
@@ -205,7 +205,7 @@ private:
 
     TVestranoTableHost &m_host;
     std::array<TSeatInfo, SeatCount> m_seats;
-    std::array<TTableSeat, SeatCount> m_seat;
+    std::array<TTableSeat, SeatCount> m_parts;
     TPhaseFlags m_flags;
     uint8_t m_currentSeat = 0;
     uint8_t m_lastPlayer = 0;
