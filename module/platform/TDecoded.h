@@ -1,0 +1,65 @@
+#pragma once
+// What every decoder returns: the decoded value, or a failure naming why decoding stopped
+// and where.
+//
+// - Decoders read each field with Platform::ByteReader and stop at the first field that is
+//   missing or out of range; nothing is decoded half.
+// - The offset is counted in bytes from the start of the input the caller passed (for the
+//   snapshot text, in characters): for a truncated input it is where the field that did not
+//   fit begins, for a bad field where that field begins. It never exceeds the input size.
+// - A decoder never throws. The hub turns a failure into its outcome (dropped, or the
+//   exception its callers expect) in one place, PluginDecodeFailure::Raise in module/plugin;
+//   the server and the hall drop what does not decode.
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace Platform {
+
+// One list for every decoder, so one policy can map a reason to an outcome.
+enum class TDecodeReason : uint8_t {
+    Truncated,   // the input ended inside a field
+    UnknownKind, // the kind or id byte names nothing this decoder knows
+    BadSeat,     // a seat (or turn place) outside 0..3
+    OutOfRange,  // a number outside the range its field allows
+    BadCount,    // a count or length field that the input cannot hold
+    Malformed,   // a field whose form is wrong (bad magic, bad text)
+};
+
+struct TDecodeFailure {
+    TDecodeReason Reason = TDecodeReason::Truncated;
+    size_t Offset = 0;
+
+    friend bool operator==(const TDecodeFailure &, const TDecodeFailure &) = default;
+};
+
+template <typename T> class TDecoded {
+public:
+    // Anything T is made from, so a decoder returns a record or one alternative of a variant.
+    template <typename U = T>
+    requires std::constructible_from<T, U &&> &&
+        (!std::same_as<std::remove_cvref_t<U>, TDecodeFailure>)&&(
+            !std::same_as<std::remove_cvref_t<U>, TDecoded>)TDecoded(U &&value)
+        : m_result(std::in_place_index<0>, std::forward<U>(value)) {}
+    TDecoded(TDecodeFailure failure)
+        : m_result(std::in_place_index<1>, failure) {}
+
+    bool Ok() const { return m_result.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    const T &operator*() const & { return std::get<0>(m_result); }
+    T &operator*() & { return std::get<0>(m_result); }
+    T &&operator*() && { return std::get<0>(std::move(m_result)); }
+    const T *operator->() const { return &std::get<0>(m_result); }
+    T *operator->() { return &std::get<0>(m_result); }
+
+    const TDecodeFailure &Failure() const { return std::get<1>(m_result); }
+
+private:
+    std::variant<T, TDecodeFailure> m_result;
+};
+
+} // namespace Platform
