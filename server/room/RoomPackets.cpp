@@ -115,23 +115,28 @@ std::string Configuration(const Rules &rules, const std::vector<Member> &roster)
     return TableMessage(0, 17, record.Data());
 }
 
-std::optional<Request> ReadRequest(std::string_view packet) {
+Platform::TDecoded<Request> ReadRequest(std::string_view packet) {
     Platform::ByteReader in(packet.data(), packet.size());
     const auto kind = in.ReadU8();
     if (!kind)
-        return std::nullopt;
+        return in.Truncated();
     Request request;
     request.Kind = *kind;
-    if (*kind == TableKind) {
-        const auto id = in.ReadI64LE();
-        const auto sub = in.ReadU8();
-        if (!id || !sub)
-            return std::nullopt;
-        request.HeaderId = *id;
-        request.Sub = *sub;
-    }
+    if (*kind == TableKind && (!in.ReadLE(request.HeaderId) || !in.ReadLE(request.Sub)))
+        return in.Truncated();
     request.Payload = in.ReadRest();
     return request;
+}
+
+Platform::TDecoded<SeatRequest> DecodeSeatRequest(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const auto sit = in.ReadU8();
+    if (!sit)
+        return in.Truncated();
+    return SeatRequest{*seat, *sit != 0};
 }
 
 } // namespace RoomPackets

@@ -11,9 +11,10 @@
 //   52 sixteen bytes: a challenge the module answers at once with kind 53, timing the trip
 // and reads the module's own room packets (kind 3 sub-kinds and kinds 7, 11, 13, 18, 53).
 
+#include "platform/TDecoded.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,15 @@ struct Request {
     int64_t HeaderId = 0; // kind 3 only: the id in the header
     std::string Payload;  // kind 3: after the header; other kinds: after the kind byte
 };
-std::optional<Request> ReadRequest(std::string_view packet);
+// Fails as Truncated when the kind, or a kind-3 header, is cut short.
+Platform::TDecoded<Request> ReadRequest(std::string_view packet);
+
+// Kind 13's payload: seat (1), sit down (1, non-zero) or stand up; more bytes may follow.
+// The seat is the table's to check.
+struct SeatRequest {
+    uint8_t Seat = 0;
+    bool Sit = false;
+};
+Platform::TDecoded<SeatRequest> DecodeSeatRequest(std::string_view payload);
 
 } // namespace RoomPackets

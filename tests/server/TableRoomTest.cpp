@@ -139,11 +139,19 @@ TEST_F(TableRoomTest, AFinishedHandIsSettledAndCountedInTheRoster) {
 
 TEST(RoomPacketsTest, RequestsAreReadSafely) {
     EXPECT_FALSE(ReadRequest(""));
-    EXPECT_FALSE(ReadRequest(std::string("\3\1\2", 3)));
+    EXPECT_EQ(ReadRequest(std::string("\3\1\2", 3)).Failure(),
+              (Platform::TDecodeFailure{Platform::TDecodeReason::Truncated, 1}))
+        << "the header's id does not fit";
     const auto seat = ReadRequest(std::string("\15\2\1", 3));
     ASSERT_TRUE(seat);
     EXPECT_EQ(seat->Kind, 13);
     EXPECT_EQ(seat->Payload, std::string("\2\1", 2));
+    const auto sit = DecodeSeatRequest(seat->Payload);
+    ASSERT_TRUE(sit);
+    EXPECT_EQ(sit->Seat, 2);
+    EXPECT_TRUE(sit->Sit);
+    EXPECT_EQ(DecodeSeatRequest(std::string(1, '\2')).Failure(),
+              (Platform::TDecodeFailure{Platform::TDecodeReason::Truncated, 1}));
     const auto chat = ReadRequest(TableMessage(7, 67, "x"));
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->HeaderId, 7);
