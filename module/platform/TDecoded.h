@@ -21,12 +21,13 @@ namespace Platform {
 
 // One list for every decoder, so one policy can map a reason to an outcome.
 enum class TDecodeReason : uint8_t {
-    Truncated,   // the input ended inside a field
-    UnknownKind, // the kind or id byte names nothing this decoder knows
-    BadSeat,     // a seat (or turn place) outside 0..3
-    OutOfRange,  // a number outside the range its field allows
-    BadCount,    // a count or length field that the input cannot hold
-    Malformed,   // a field whose form is wrong (bad magic, bad text)
+    Truncated,     // the input ended inside a field
+    UnknownKind,   // the kind or id byte names nothing this decoder knows
+    BadSeat,       // a seat (or turn place) outside 0..3
+    OutOfRange,    // a number outside the range its field allows
+    BadCount,      // a count or length that is negative or more than the input may hold
+    Malformed,     // a field whose form is wrong (an empty name, unknown flag bits)
+    TrailingBytes, // bytes after a record whose layout has a fixed end
 };
 
 struct TDecodeFailure {
