@@ -45,8 +45,8 @@ public:
     // Reads an integer as wide as `out` into it; false, with `out` and the reader unchanged,
     // when it does not fit. A record's fields then read as one chain that stops at the first
     // missing one: `if (!in.ReadLE(rec.A) || !in.ReadLE(rec.B)) return in.Truncated();`
-    template <std::integral T>
-    requires(!std::same_as<T, bool>) bool ReadLE(T &out) {
+    template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool ReadLE(T &out) {
         const auto value = ReadValue<T>();
         if (value)
             out = *value;

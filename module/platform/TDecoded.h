@@ -37,13 +37,19 @@ struct TDecodeFailure {
     friend bool operator==(const TDecodeFailure &, const TDecodeFailure &) = default;
 };
 
+template <typename T> class TDecoded;
+
+// What a decoder may return as its value: anything T is made from, so a record or one
+// alternative of a variant, but not a failure or another result.
+template <typename T, typename U>
+inline constexpr bool MakesDecoded =
+    std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, TDecodeFailure> &&
+    !std::is_same_v<std::remove_cvref_t<U>, TDecoded<T>>;
+
 template <typename T> class TDecoded {
 public:
-    // Anything T is made from, so a decoder returns a record or one alternative of a variant.
     template <typename U = T>
-    requires std::constructible_from<T, U &&> &&
-        (!std::same_as<std::remove_cvref_t<U>, TDecodeFailure>)&&(
-            !std::same_as<std::remove_cvref_t<U>, TDecoded>)TDecoded(U &&value)
+    requires MakesDecoded<T, U> TDecoded(U &&value)
         : m_result(std::in_place_index<0>, std::forward<U>(value)) {}
     TDecoded(TDecodeFailure failure)
         : m_result(std::in_place_index<1>, failure) {}
