@@ -28,9 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!request && request.Failure().Offset > packet.size())
             std::abort();
         if (request) {
-            const auto seat = RoomPackets::DecodeSeatRequest(request->Payload);
-            if (!seat && seat.Failure().Offset > request->Payload.size())
-                std::abort();
+            const auto within = [&](const auto &decoded) {
+                if (!decoded && decoded.Failure().Offset > request->Payload.size())
+                    std::abort();
+            };
+            within(RoomPackets::DecodeSeatRequest(request->Payload));
+            within(RoomPackets::DecodeKick(request->Payload));
+            within(RoomPackets::DecodeAdminNotice(request->Payload));
+            within(RoomPackets::DecodeExpel(request->Payload));
+            within(RoomPackets::DecodeMood(request->Payload));
+            within(RoomPackets::DecodeWatchPermission(request->Payload));
             room.Handle(sender, *request, now);
         }
         room.Tick(now += 5000);

@@ -139,4 +139,68 @@ Platform::TDecoded<SeatRequest> DecodeSeatRequest(std::string_view payload) {
     return SeatRequest{*seat, *sit != 0};
 }
 
+Platform::TDecoded<KickRequest> DecodeKick(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    KickRequest kick;
+    if (!in.ReadLE(kick.Type))
+        return in.Truncated();
+    if (kick.Type > KickForGood)
+        return Platform::TDecodeFailure{Platform::TDecodeReason::OutOfRange, 0};
+    int32_t length = 0;
+    if (!in.ReadLE(kick.Target))
+        return in.Truncated();
+    const size_t lengthAt = in.Position();
+    if (!in.ReadLE(length))
+        return in.Truncated();
+    if (length < 0)
+        return Platform::TDecodeFailure{Platform::TDecodeReason::OutOfRange, lengthAt};
+    kick.Reason = in.ReadRest().substr(
+        0, std::min<size_t>(static_cast<size_t>(length), Protocol::KickReasonMax));
+    return kick;
+}
+
+Platform::TDecoded<AdminNoticeRequest> DecodeAdminNotice(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    AdminNoticeRequest notice;
+    if (!in.ReadLE(notice.ClaimedId))
+        return in.Truncated();
+    auto text = in.ReadShortString(Protocol::AdminTextSize);
+    if (!text)
+        return in.Truncated();
+    notice.Text = std::move(*text);
+    return notice;
+}
+
+Platform::TDecoded<ExpelRequest> DecodeExpel(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    ExpelRequest expel;
+    if (!in.ReadLE(expel.Initiator) || !in.ReadLE(expel.Target) || !in.ReadLE(expel.Phase))
+        return in.Truncated();
+    auto reason = in.ReadShortString(Protocol::ExpelReasonSize);
+    if (!reason)
+        return in.Truncated();
+    expel.Reason = std::move(*reason);
+    return expel;
+}
+
+Platform::TDecoded<MoodRequest> DecodeMood(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    MoodRequest mood;
+    if (!in.ReadLE(mood.Target) || !in.Skip(16))
+        return in.Truncated();
+    auto field = in.ReadText(MoodField);
+    if (!field)
+        return in.Truncated();
+    mood.Field = std::move(*field);
+    return mood;
+}
+
+Platform::TDecoded<WatchPermissionRequest> DecodeWatchPermission(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    WatchPermissionRequest permission;
+    if (!in.ReadLE(permission.Watcher) || !in.ReadLE(permission.Allowed))
+        return in.Truncated();
+    return permission;
+}
+
 } // namespace RoomPackets
