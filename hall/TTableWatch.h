@@ -5,6 +5,8 @@
 // every packet itself; this is only what the hall reports and counts. Packets too short
 // for their layout are passed over.
 
+#include "platform/ByteReader.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,8 +29,8 @@ public:
     QString NameOf(int64_t userId) const;
 
 private:
-    bool ReadUserRecord(std::string_view record);
-    void ReadSettlement(std::string_view body);
+    bool Remember(int64_t userId, const std::string &name);
+    void ReadSettlement(Platform::ByteReader &in);
 
     int64_t m_ownUserId;
     std::map<int64_t, std::string> m_names;

@@ -21,12 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const std::span<const uint8_t> record(data + pos + 1, length);
         pos += 1 + length;
         const auto decoded = RC::Decode(record);
-        if (decoded.Record) {
-            const std::string bytes = RC::Encode(*decoded.Record);
+        if (decoded) {
+            const std::string bytes = RC::Encode(*decoded);
             const auto again = RC::Decode(
                 std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
-            if (!again.Record || RC::Encode(*again.Record) != bytes)
+            if (!again || RC::Encode(*again) != bytes)
                 std::abort();
+        } else if (decoded.Failure().Offset > record.size()) {
+            std::abort();
         }
         try {
             table.ApplyRecord(record);

@@ -1,6 +1,7 @@
 // Feeds arbitrary packet sequences into a started hub with every component attached.
 // Input: repeated (2-byte little-endian length, that many bytes). Handlers may end a
-// packet with an error, as the hall would see it; anything else must not happen.
+// packet with an error, as the hall would see it; anything else must not happen. A packet
+// that does not decode says where it stopped, inside the packet.
 
 #include "../../tests/support/FakeHall.h"
 #include "plugin/TCustomPluginAction.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -72,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     while (at + 2 <= size) {
         const size_t length = std::min<size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
         at += 2;
+        const auto packet = PluginPackets::Decode(std::span(data + at, length));
+        if (!packet && packet.Failure().Offset > length)
+            std::abort();
         try {
             table.Hub.ReceivePacket(static_cast<int>(length), data + at);
         } catch (const EHallRequestFailed &) {

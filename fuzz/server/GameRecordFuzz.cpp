@@ -1,5 +1,7 @@
-// Arbitrary client records against a dealt table: decoding never reads out of bounds and
-// whatever the engine accepts keeps the four hands and the bottom a valid card multiset.
+// Arbitrary client records against a dealt table: decoding never reads out of bounds, a
+// record that does not decode says where it stopped inside it, the id a decoded record is
+// rated by is its first byte, and whatever the engine accepts keeps the four hands and the
+// bottom a valid card multiset.
 
 #include "cards/VestranoFunc.h"
 #include "game/GameEngine.h"
@@ -14,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const size_t length = std::min<size_t>(data[offset], size - offset - 1);
         const auto record = GameRecords::DecodeClientRecord({data + offset + 1, length});
         offset += length + 1;
+        if (!record && record.Failure().Offset > length)
+            std::abort();
+        const auto id = GameRecords::DecodeRecordId({data + offset - length, length});
+        if (record && (!id || *id != data[offset - length]))
+            std::abort();
         if (record)
             game.Receive(std::visit([](const auto &r) { return int(r.Seat); }, *record), *record,
                          0);

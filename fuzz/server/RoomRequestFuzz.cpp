@@ -1,5 +1,6 @@
 // Arbitrary module packets into a room with players, watchers and an administrator:
-// requests are read safely and whatever the room sends back is well formed.
+// requests are read safely, a request that does not decode says where it stopped inside
+// it, and whatever the room sends back is well formed.
 
 #include "room/TableRoom.h"
 
@@ -23,8 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         at += 2;
         const std::string packet(reinterpret_cast<const char *>(data + at), length);
         at += length;
-        if (const auto request = RoomPackets::ReadRequest(packet))
+        const auto request = RoomPackets::ReadRequest(packet);
+        if (!request && request.Failure().Offset > packet.size())
+            std::abort();
+        if (request) {
+            const auto within = [&](const auto &decoded) {
+                if (!decoded && decoded.Failure().Offset > request->Payload.size())
+                    std::abort();
+            };
+            within(RoomPackets::DecodeSeatRequest(request->Payload));
+            within(RoomPackets::DecodeKick(request->Payload));
+            within(RoomPackets::DecodeAdminNotice(request->Payload));
+            within(RoomPackets::DecodeExpel(request->Payload));
+            within(RoomPackets::DecodeMood(request->Payload));
+            within(RoomPackets::DecodeWatchPermission(request->Payload));
             room.Handle(sender, *request, now);
+        }
         room.Tick(now += 5000);
         for (const auto &out : room.TakePackets())
             if (out.Packet.empty())

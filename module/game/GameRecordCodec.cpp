@@ -19,131 +19,167 @@ template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // clang 14 does not deduce aggregate template arguments without a guide.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-TDecodeResult Fail(TDecodeError error) {
-    return {std::nullopt, error};
-}
+using Platform::TDecodeFailure;
+using Platform::TDecodeReason;
 
-TDecodeResult Ok(TGameRecord record) {
-    return {std::move(record), TDecodeError::Empty};
-}
+// Every record names its seat right after the id.
+constexpr size_t SeatOffset = 1;
 
 bool ValidSeat(uint8_t seat) {
     return seat < SeatCount;
 }
 
-TDecodeResult DecodePlay(uint8_t id, ByteReader &in) {
-    if (in.Remaining() + 1 < PlayRecSize)
-        return Fail(TDecodeError::Short);
-    TGamePlayRec rec;
-    rec.Id = id;
-    rec.Seat = *in.ReadU8();
-    rec.Cards = *in.ReadShortString(PlayCardsField);
-    rec.Faces = *in.ReadShortString(PlayCardsField);
-    if (!ValidSeat(rec.Seat))
-        return Fail(TDecodeError::BadSeat);
-    return Ok(std::move(rec));
+// The seat is checked once the whole record has been read, so a record that is both short
+// and names a bad seat counts as short.
+TDecodeFailure BadSeat(size_t offset = SeatOffset) {
+    return {TDecodeReason::BadSeat, offset};
 }
 
-TDecodeResult DecodeTimeoutPlay(ByteReader &in) {
-    if (in.Remaining() + 1 < TimeoutPlayRecSize)
-        return Fail(TDecodeError::Short);
-    TGameTimeoutPlayRec rec;
-    rec.Seat = *in.ReadU8();
-    rec.Cards = *in.ReadShortString(PlayCardsField);
-    if (!ValidSeat(rec.Seat))
-        return Fail(TDecodeError::BadSeat);
-    return Ok(std::move(rec));
-}
-
-TDecodeResult DecodeSeatOnly(uint8_t id, ByteReader &in, size_t size) {
-    if (in.Remaining() + 1 < size)
-        return Fail(TDecodeError::Short);
-    const uint8_t seat = *in.ReadU8();
-    if (!ValidSeat(seat))
-        return Fail(TDecodeError::BadSeat);
-    if (id == gmTimeoutPassed)
-        return Ok(TGameTimeoutPassRec{seat});
-    return Ok(TGameSeatRec{id, seat});
-}
-
-TDecodeResult DecodeCards(uint8_t id, ByteReader &in) {
+TDecoded DecodePlay(uint8_t id, ByteReader &in) {
     const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    auto cards = in.ReadShortString(PlayCardsField);
+    if (!cards)
+        return in.Truncated();
+    auto faces = in.ReadShortString(PlayCardsField);
+    if (!faces)
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    return TGamePlayRec{id, *seat, std::move(*cards), std::move(*faces)};
+}
+
+TDecoded DecodeTimeoutPlay(ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    auto cards = in.ReadShortString(PlayCardsField);
+    if (!cards)
+        return in.Truncated();
+    if (!in.Skip(TimeoutTrailerSize))
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    return TGameTimeoutPlayRec{*seat, std::move(*cards)};
+}
+
+TDecoded DecodeSeatOnly(uint8_t id, ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    if (id == gmTimeoutPassed && !in.Skip(TimeoutTrailerSize))
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    if (id == gmTimeoutPassed)
+        return TGameTimeoutPassRec{*seat};
+    return TGameSeatRec{id, *seat};
+}
+
+TDecoded DecodeCards(uint8_t id, ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
     const auto length = in.ReadU8();
-    if (!seat || !length)
-        return Fail(TDecodeError::Short);
+    if (!length)
+        return in.Truncated();
     auto cards = in.ReadText(*length);
     if (!cards)
-        return Fail(TDecodeError::Short);
+        return in.Truncated();
     if (!ValidSeat(*seat))
-        return Fail(TDecodeError::BadSeat);
-    return Ok(TGameCardsRec{id, *seat, std::move(*cards)});
+        return BadSeat();
+    return TGameCardsRec{id, *seat, std::move(*cards)};
 }
 
-TDecodeResult DecodeTrustee(ByteReader &in) {
-    if (in.Remaining() + 1 < TrusteeRecSize)
-        return Fail(TDecodeError::Short);
-    const uint8_t seat = *in.ReadU8();
-    const uint8_t on = *in.ReadU8();
-    if (!ValidSeat(seat))
-        return Fail(TDecodeError::BadSeat);
-    return Ok(TGameTrusteeRec{seat, on != 0});
+TDecoded DecodeTrustee(ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const auto on = in.ReadU8();
+    if (!on)
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    return TGameTrusteeRec{*seat, *on != 0};
 }
 
-TDecodeResult DecodeBid(uint8_t id, ByteReader &in) {
-    if (in.Remaining() + 1 < BidRecSize)
-        return Fail(TDecodeError::Short);
-    const uint8_t seat = *in.ReadU8();
-    const int64_t points = *in.ReadI64LE();
-    if (!ValidSeat(seat))
-        return Fail(TDecodeError::BadSeat);
-    if (points < std::numeric_limits<int32_t>::min() ||
-        points > std::numeric_limits<int32_t>::max())
-        return Fail(TDecodeError::BidOutOfRange);
-    return Ok(TGameBidRec{id, seat, points});
+TDecoded DecodeBid(uint8_t id, ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const size_t pointsAt = in.Position();
+    const auto points = in.ReadI64LE();
+    if (!points)
+        return in.Truncated();
+    if (!in.Skip(BidReservedSize))
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    if (*points < std::numeric_limits<int32_t>::min() ||
+        *points > std::numeric_limits<int32_t>::max())
+        return TDecodeFailure{TDecodeReason::OutOfRange, pointsAt};
+    return TGameBidRec{id, *seat, *points};
 }
 
-TDecodeResult DecodeBiddingEnd(ByteReader &in) {
-    if (in.Remaining() + 1 < BiddingEndRecSize)
-        return Fail(TDecodeError::Short);
-    const uint8_t seat = *in.ReadU8();
-    const int64_t points = *in.ReadI64LE();
-    if (!ValidSeat(seat))
-        return Fail(TDecodeError::BadSeat);
-    return Ok(TGameBiddingEndRec{seat, points});
+TDecoded DecodeBiddingEnd(ByteReader &in) {
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const auto points = in.ReadI64LE();
+    if (!points)
+        return in.Truncated();
+    if (!ValidSeat(*seat))
+        return BadSeat();
+    return TGameBiddingEndRec{*seat, *points};
 }
 
-TDecodeResult DecodeSeatOrder(ByteReader &in) {
-    if (in.Remaining() + 1 < SeatOrderRecSize)
-        return Fail(TDecodeError::Short);
+TDecoded DecodeSeatOrder(ByteReader &in) {
     TGameSeatOrderRec rec;
     for (auto &pair : rec.Pairs) {
-        pair.Seat = *in.ReadU8();
-        pair.Place = *in.ReadU8();
-        if (!ValidSeat(pair.Seat) || !ValidSeat(pair.Place))
-            return Fail(TDecodeError::BadSeat);
+        const auto seat = in.ReadU8();
+        if (!seat)
+            return in.Truncated();
+        const auto place = in.ReadU8();
+        if (!place)
+            return in.Truncated();
+        pair = {*seat, *place};
     }
-    return Ok(rec);
+    for (size_t i = 0; i < rec.Pairs.size(); ++i) {
+        if (!ValidSeat(rec.Pairs[i].Seat))
+            return BadSeat(SeatOffset + 2 * i);
+        if (!ValidSeat(rec.Pairs[i].Place))
+            return BadSeat(SeatOffset + 2 * i + 1);
+    }
+    return rec;
 }
 
-TDecodeResult DecodeHandResult(ByteReader &in) {
-    if (in.Remaining() + 1 < HandResultRecSize)
-        return Fail(TDecodeError::Short);
+TDecoded DecodeHandResult(ByteReader &in) {
     TGameHandResultRec rec;
     for (auto &entry : rec.Entries) {
-        entry.UserId = *in.ReadI64LE();
-        entry.Value1 = *in.ReadI64LE();
-        entry.Value2 = *in.ReadI64LE();
+        const auto userId = in.ReadI64LE();
+        if (!userId)
+            return in.Truncated();
+        const auto value1 = in.ReadI64LE();
+        if (!value1)
+            return in.Truncated();
+        const auto value2 = in.ReadI64LE();
+        if (!value2)
+            return in.Truncated();
+        entry = {*userId, *value1, *value2};
     }
-    return Ok(rec);
+    if (!in.Skip(HandResultBlockSize - SeatCount * HandResultEntrySize))
+        return in.Truncated();
+    return rec;
 }
 
 } // namespace
 
-TDecodeResult Decode(std::span<const uint8_t> record) {
+TDecoded Decode(std::span<const uint8_t> record) {
     ByteReader in(record);
     const auto id = in.ReadU8();
     if (!id)
-        return Fail(TDecodeError::Empty);
+        return in.Truncated();
     switch (*id) {
     case gmPlay:
     case gmPlayed:
@@ -153,9 +189,8 @@ TDecodeResult Decode(std::span<const uint8_t> record) {
     case gmPass:
     case gmPassed:
     case gmBiddingStart:
-        return DecodeSeatOnly(*id, in, SeatRecSize);
     case gmTimeoutPassed:
-        return DecodeSeatOnly(*id, in, TimeoutPassRecSize);
+        return DecodeSeatOnly(*id, in);
     case gmBankerHand:
     case gmMarkCards:
         return DecodeCards(*id, in);
@@ -171,7 +206,7 @@ TDecodeResult Decode(std::span<const uint8_t> record) {
     case gmBiddingEnd:
         return DecodeBiddingEnd(in);
     default:
-        return Fail(TDecodeError::UnknownId);
+        return TDecodeFailure{TDecodeReason::UnknownKind, 0};
     }
 }
 

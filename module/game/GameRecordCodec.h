@@ -4,12 +4,12 @@
 // is decoded into its typed struct before a handler sees it; a record shorter than its
 // layout, a seat outside 0..3 or a bid outside 32 bits is rejected whole.
 
+#include "platform/TDecoded.h"
 #include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +20,6 @@ namespace GameRecordCodec {
 using Protocol::TGameMsgId;
 using enum Protocol::TGameMsgId;
 
-using Protocol::BiddingEndRecSize;
 using Protocol::BidRecSize;
 using Protocol::HandResultBlockSize;
 using Protocol::HandResultEntrySize;
@@ -30,11 +29,6 @@ using Protocol::NoBid;
 using Protocol::PlayCardsField;
 using Protocol::PlayRecSize;
 using Protocol::SeatCount;
-using Protocol::SeatOrderRecSize;
-using Protocol::SeatRecSize;
-using Protocol::TimeoutPassRecSize;
-using Protocol::TimeoutPlayRecSize;
-using Protocol::TrusteeRecSize;
 
 // Ids 0 and 1: Id, Seat, Cards (short string[27]), Faces (short string[27]).
 struct TGamePlayRec {
@@ -102,15 +96,11 @@ using TGameRecord = std::variant<TGamePlayRec, TGameTimeoutPlayRec, TGameSeatRec
                                  TGameTimeoutPassRec, TGameCardsRec, TGameTrusteeRec, TGameBidRec,
                                  TGameBiddingEndRec, TGameSeatOrderRec, TGameHandResultRec>;
 
-// Why a record was not decoded.
-enum class TDecodeError { Empty, UnknownId, Short, BadSeat, BidOutOfRange };
+using TDecoded = Platform::TDecoded<TGameRecord>;
 
-struct TDecodeResult {
-    std::optional<TGameRecord> Record;
-    TDecodeError Error = TDecodeError::Empty;
-};
-
-TDecodeResult Decode(std::span<const uint8_t> record);
+// Fails as Truncated, UnknownKind (an id no record has), BadSeat, or OutOfRange (a bid
+// outside 32 bits); a record that is short and also names a bad seat counts as truncated.
+TDecoded Decode(std::span<const uint8_t> record);
 // Builds the record byte for byte; text longer than its field is cut to the field.
 std::string Encode(const TGameRecord &record);
 

@@ -54,20 +54,24 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The fields as views into the text; at most FieldCount, the rest read as empty.
+// The fields as views into the text; at most FieldCount, the rest read as empty and
+// begin at the text's end.
 class Fields {
 public:
     explicit Fields(std::string_view text) {
+        m_starts.fill(text.size());
         size_t start = 0;
         for (size_t n = 0; n < TGameSnapshot::FieldCount; ++n) {
             const size_t comma = text.find(',', start);
             m_fields[n] =
                 text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+            m_starts[n] = start;
             if (comma == std::string_view::npos)
                 break;
             start = comma + 1;
         }
     }
+    size_t Start(size_t n) const { return m_starts[n]; }
     std::string Text(size_t n) const { return std::string(m_fields[n]); }
     int32_t Number(size_t n) const { return TGameSnapshot::ParseNumber(m_fields[n]); }
     bool Flag(size_t n) const { return Number(n) != 0; }
@@ -78,6 +82,7 @@ public:
 
 private:
     std::array<std::string_view, TGameSnapshot::FieldCount> m_fields{};
+    std::array<size_t, TGameSnapshot::FieldCount> m_starts{};
 };
 
 bool IsSeat(int32_t value) {
@@ -101,14 +106,17 @@ int32_t TGameSnapshot::ParseNumber(std::string_view field) {
     return static_cast<int32_t>(value);
 }
 
-std::optional<TGameSnapshot> TGameSnapshot::Parse(std::string_view text) {
+Platform::TDecoded<TGameSnapshot> TGameSnapshot::Parse(std::string_view text) {
     const Fields f(text);
+    const auto badSeat = [&](size_t n) {
+        return Platform::TDecodeFailure{Platform::TDecodeReason::BadSeat, f.Start(n)};
+    };
     for (size_t n : {fCurrentSeat, fLastPlayer, fBanker, fTurnedCardSeat})
         if (!IsSeat(f.Number(n)))
-            return std::nullopt;
+            return badSeat(n);
     for (size_t n = fSeatNo; n < fPlace + SeatCount; ++n)
         if (!IsSeat(f.Number(n)))
-            return std::nullopt;
+            return badSeat(n);
 
     TGameSnapshot s;
     s.Running = f.Flag(fRunning);

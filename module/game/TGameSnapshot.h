@@ -4,10 +4,11 @@
 // complement; a number that does not parse reads as 0 and a missing field as empty. The
 // field numbers are the constants below.
 
+#include "platform/TDecoded.h"
 #include "plugin/ProtocolNumbers.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ public:
     // The value of the menu field that re-enables the player menu and unlocks the chat.
     static constexpr int32_t MenuRelease = 1;
 
-    // Nothing when a seat field (5..8, 42..49) names a seat outside 0..3.
-    static std::optional<TGameSnapshot> Parse(std::string_view text);
+    // Fails as BadSeat, at the field's first character, when a seat field (5..8, 42..49)
+    // names a seat outside 0..3; nothing else fails.
+    static Platform::TDecoded<TGameSnapshot> Parse(std::string_view text);
     // The field's number: "$" + text as hexadecimal, 32 bits sign-extended, 0 on failure.
     static int32_t ParseNumber(std::string_view field);
 

@@ -3,10 +3,10 @@
 #include "cards/VestranoFunc.h"
 #include "common/Gbk.h"
 #include "game/HandResultText.h"
+#include "plugin/RaiseDecodeFailure.h"
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace VF = VestranoFunc;
 namespace RC = GameRecordCodec;
@@ -112,9 +112,10 @@ void TVestranoTable::SetShowPrevious(bool on) {
 
 void TVestranoTable::ApplySnapshot(std::string_view text) {
     const auto snapshot = TGameSnapshot::Parse(text);
-    if (!snapshot)
-        throw std::invalid_argument("table snapshot names a seat outside the table");
-    ApplySnapshot(*snapshot);
+    if (snapshot)
+        ApplySnapshot(*snapshot);
+    else
+        RaiseDecodeFailure(TDecodedInput::TableSnapshot, snapshot.Failure());
 }
 
 void TVestranoTable::ApplySnapshot(const TGameSnapshot &s) {
@@ -228,12 +229,10 @@ void TVestranoTable::GameOver() {
 
 void TVestranoTable::ApplyRecord(std::span<const uint8_t> record) {
     const auto decoded = RC::Decode(record);
-    if (decoded.Record)
-        Handle(*decoded.Record);
-    else if (decoded.Error == RC::TDecodeError::BadSeat)
-        throw std::invalid_argument("game record names a seat outside the table");
-    else if (decoded.Error == RC::TDecodeError::BidOutOfRange)
-        throw std::invalid_argument("game record bids more than 32 bits hold");
+    if (decoded)
+        Handle(*decoded);
+    else
+        RaiseDecodeFailure(TDecodedInput::GameRecord, decoded.Failure());
 }
 
 void TVestranoTable::Handle(const RC::TGameRecord &record) {

@@ -7,6 +7,12 @@ namespace PluginPackets {
 namespace {
 
 using Platform::ByteReader;
+using Platform::TDecodeFailure;
+using Platform::TDecodeReason;
+using TDecoded = Platform::TDecoded<Packet>;
+
+// The hall's safe-box reply carries its result at this payload offset.
+constexpr size_t SafeBoxResultAt = 10;
 
 std::string TextUpToZero(std::span<const uint8_t> bytes, size_t maxBytes) {
     bytes = bytes.first(std::min(bytes.size(), maxBytes));
@@ -14,46 +20,97 @@ std::string TextUpToZero(std::span<const uint8_t> bytes, size_t maxBytes) {
     return std::string(bytes.begin(), end);
 }
 
-std::optional<Packet> DecodeTable(ByteReader &in) {
+TDecoded DecodeSeatReady(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const auto ready = in.ReadU8();
+    if (!ready)
+        return in.Truncated();
+    return SeatReady{*user, *ready != 0};
+}
+
+TDecoded DecodeExpelNotice(ByteReader &in) {
+    const auto initiator = in.ReadI64LE();
+    if (!initiator)
+        return in.Truncated();
+    const auto target = in.ReadI64LE();
+    if (!target)
+        return in.Truncated();
+    const auto phase = in.ReadU8();
+    if (!phase)
+        return in.Truncated();
+    auto reason = in.ReadShortString(ExpelReasonSize);
+    if (!reason)
+        return in.Truncated();
+    return ExpelNotice{*initiator, *target, *phase, std::move(*reason)};
+}
+
+TDecoded DecodeWatchPermission(ByteReader &in) {
+    const auto target = in.ReadI64LE();
+    if (!target)
+        return in.Truncated();
+    const auto allowed = in.ReadU8();
+    if (!allowed)
+        return in.Truncated();
+    return WatchPermission{*target, *allowed != 0};
+}
+
+TDecoded DecodeAdminNotice(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const auto byte = in.ReadU8();
+    if (!byte)
+        return in.Truncated();
+    auto text = in.ReadShortString(AdminTextSize);
+    if (!text)
+        return in.Truncated();
+    return AdminNotice{*user, *byte, std::move(*text)};
+}
+
+TDecoded DecodeMood(ByteReader &in) {
+    const auto target = in.ReadI64LE();
+    if (!target)
+        return in.Truncated();
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const size_t seatAt = in.Position();
+    const auto seat = in.ReadU64LE();
+    if (!seat)
+        return in.Truncated();
+    auto mood = in.ReadShortString(MoodSize);
+    if (!mood)
+        return in.Truncated();
+    if (*seat > 255)
+        return TDecodeFailure{TDecodeReason::OutOfRange, seatAt};
+    return Mood{*target, *user, static_cast<uint8_t>(*seat), std::move(*mood)};
+}
+
+TDecoded DecodeTable(ByteReader &in) {
     const auto sender = in.ReadI64LE();
+    if (!sender)
+        return in.Truncated();
     const auto sub = in.ReadU8();
-    if (!sender || !sub)
-        return std::nullopt;
-    const auto payload = *in.ReadBytes(in.Remaining());
-    ByteReader body(payload);
+    if (!sub)
+        return in.Truncated();
+    const auto payload = in.Rest();
     switch (*sub) {
     case Sub::GameRecord:
         return GameRecord{*sender, payload};
     case Sub::Snapshot:
         return TableSnapshot{payload};
-    case Sub::SeatReady: {
-        const auto user = body.ReadI64LE();
-        const auto ready = body.ReadU8();
-        if (!user || !ready)
-            return std::nullopt;
-        return SeatReady{*user, *ready != 0};
-    }
-    case Sub::ExpelNotice: {
-        const auto initiator = body.ReadI64LE();
-        const auto target = body.ReadI64LE();
-        const auto phase = body.ReadU8();
-        const auto reason = body.ReadShortString(ExpelReasonSize);
-        if (!initiator || !target || !phase || !reason)
-            return std::nullopt;
-        return ExpelNotice{*initiator, *target, *phase, *reason};
-    }
+    case Sub::SeatReady:
+        return DecodeSeatReady(in);
+    case Sub::ExpelNotice:
+        return DecodeExpelNotice(in);
     case Sub::SafeBox:
-        // The hall's reply carries its result at offset 10.
-        if (payload.size() < 11)
-            return std::nullopt;
+        if (!in.Skip(SafeBoxResultAt) || !in.ReadU8())
+            return in.Truncated();
         return SafeBoxReply{payload};
-    case Sub::WatchPermission: {
-        const auto target = body.ReadI64LE();
-        const auto allowed = body.ReadU8();
-        if (!target || !allowed)
-            return std::nullopt;
-        return WatchPermission{*target, *allowed != 0};
-    }
+    case Sub::WatchPermission:
+        return DecodeWatchPermission(in);
     case Sub::GameStart:
         return GameStart{};
     case Sub::GameOver:
@@ -67,54 +124,58 @@ std::optional<Packet> DecodeTable(ByteReader &in) {
     case Sub::List147:
         if (payload.empty())
             return Ignored{};
-        return TableText{*sub, *sender, body.ReadRest()};
-    case Sub::AdminNotice: {
-        const auto user = body.ReadI64LE();
-        const auto byte = body.ReadU8();
-        const auto text = body.ReadShortString(AdminTextSize);
-        if (!user || !byte || !text)
-            return std::nullopt;
-        return AdminNotice{*user, *byte, *text};
-    }
-    case Sub::Mood: {
-        const auto target = body.ReadI64LE();
-        const auto user = body.ReadI64LE();
-        const auto seat = body.ReadU64LE();
-        const auto mood = body.ReadShortString(MoodSize);
-        if (!target || !user || !seat || !mood || *seat > 255)
-            return std::nullopt;
-        return Mood{*target, *user, static_cast<uint8_t>(*seat), *mood};
-    }
+        return TableText{*sub, *sender, in.ReadRest()};
+    case Sub::AdminNotice:
+        return DecodeAdminNotice(in);
+    case Sub::Mood:
+        return DecodeMood(in);
     default:
         return Ignored{};
     }
 }
 
-std::optional<Packet> DecodeGameChannel(ByteReader &in) {
+TDecoded DecodeGameChannel(ByteReader &in) {
     const auto channel = in.ReadU8();
+    if (!channel)
+        return in.Truncated();
     const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
     const auto value = in.ReadI32LE();
-    if (!channel || !user || !value)
-        return std::nullopt;
+    if (!value)
+        return in.Truncated();
     if (*channel > 2)
         return Ignored{};
     GameChannel packet{*channel, *user, *value, {}};
     if (*channel == 2) {
+        const size_t lengthAt = in.Position();
         const auto length = in.ReadI32LE();
-        if (!length || *length < 0)
-            return std::nullopt;
+        if (!length)
+            return in.Truncated();
+        if (*length < 0)
+            return TDecodeFailure{TDecodeReason::BadCount, lengthAt};
         const auto data = in.ReadBytes(static_cast<size_t>(*length));
         if (!data)
-            return std::nullopt;
+            return in.Truncated();
         packet.Data = *data;
     }
     return packet;
 }
 
-std::optional<Packet> DecodeUserList(ByteReader &in) {
+TDecoded DecodeRights(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const auto level = in.ReadU8();
+    if (!level)
+        return in.Truncated();
+    return RightsChange{*user, *level};
+}
+
+TDecoded DecodeUserList(ByteReader &in) {
     const auto count = in.ReadU32LE();
     if (!count)
-        return std::nullopt;
+        return in.Truncated();
     UserList list;
     list.Overflow = *count > MaxListEntries;
     const size_t n = std::min<size_t>(*count, MaxListEntries);
@@ -123,7 +184,7 @@ std::optional<Packet> DecodeUserList(ByteReader &in) {
     for (size_t i = 0; i < n; ++i) {
         const auto bytes = in.ReadBytes(STRU_PLUGIN_USERINFO::Size);
         if (!bytes)
-            return std::nullopt;
+            return in.Truncated();
         ByteReader one(*bytes);
         if (auto record = STRU_PLUGIN_USERINFO::Read(one))
             list.Records.push_back(*record);
@@ -131,106 +192,138 @@ std::optional<Packet> DecodeUserList(ByteReader &in) {
     return list;
 }
 
-std::optional<Packet> DecodeSettlement(ByteReader &in) {
+TDecoded DecodeUserEnter(ByteReader &in) {
+    auto record = STRU_PLUGIN_USERINFO::Read(in);
+    if (!record)
+        return record.Failure();
+    return UserEnter{*record};
+}
+
+TDecoded DecodeUserLeave(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    return UserLeave{*user};
+}
+
+TDecoded DecodeSeatChange(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const size_t seatAt = in.Position();
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const auto player = in.ReadU8();
+    if (!player)
+        return in.Truncated();
+    const auto valid = in.ReadU8();
+    if (!valid)
+        return in.Truncated();
+    if (*seat >= STRU_PLUGIN_USERINFO::SeatCount)
+        return TDecodeFailure{TDecodeReason::BadSeat, seatAt};
+    return SeatChange{*user, *seat, *player, *valid};
+}
+
+TDecoded DecodeSettlement(ByteReader &in) {
     const auto phase = in.ReadU8();
+    if (!phase)
+        return in.Truncated();
     const auto count = in.ReadU32LE();
-    if (!phase || !count)
-        return std::nullopt;
+    if (!count)
+        return in.Truncated();
     Settlement settlement{*phase, {}};
     const size_t n = std::min<size_t>(*count, MaxListEntries);
     settlement.Entries.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         auto entry = TSettlementEntry::Read(in);
         if (!entry)
-            return std::nullopt;
+            return entry.Failure();
         settlement.Entries.push_back(*entry);
     }
     return settlement;
 }
 
-std::optional<Packet> DecodeKickNotice(ByteReader &in) {
+TDecoded DecodeKickNotice(ByteReader &in) {
     const auto type = in.ReadU8();
+    if (!type)
+        return in.Truncated();
     const auto op = in.ReadI64LE();
+    if (!op)
+        return in.Truncated();
     const auto target = in.ReadI64LE();
+    if (!target)
+        return in.Truncated();
     const auto length = in.ReadI32LE();
-    if (!type || !op || !target || !length)
-        return std::nullopt;
-    std::string reason = TextUpToZero(*in.ReadBytes(in.Remaining()), KickReasonMax);
+    if (!length)
+        return in.Truncated();
+    std::string reason = TextUpToZero(in.Rest(), KickReasonMax);
     reason.resize(std::min<size_t>(reason.size(), static_cast<size_t>(std::max(*length, 0))));
     return KickNotice{*type, *op, *target, reason};
 }
 
+TDecoded DecodeNetDelay(ByteReader &in) {
+    const auto user = in.ReadI64LE();
+    if (!user)
+        return in.Truncated();
+    const auto delay = in.ReadI32LE();
+    if (!delay)
+        return in.Truncated();
+    return NetDelay{*user, *delay};
+}
+
+TDecoded DecodeRelayText(ByteReader &in) {
+    const auto sender = in.ReadI64LE();
+    if (!sender)
+        return in.Truncated();
+    return RelayText{*sender, TextUpToZero(in.Rest(), RelayTextMax)};
+}
+
+TDecoded DecodeAuthChallenge(ByteReader &in) {
+    const auto block = in.ReadBytes(AuthBlockSize);
+    if (!block)
+        return in.Truncated();
+    AuthChallenge challenge;
+    std::copy(block->begin(), block->end(), challenge.Challenge.begin());
+    return challenge;
+}
+
 } // namespace
 
-std::optional<Packet> Decode(std::span<const uint8_t> packet) {
+TDecoded Decode(std::span<const uint8_t> packet) {
     ByteReader in(packet);
     const auto kind = in.ReadU8();
     if (!kind)
-        return std::nullopt;
+        return in.Truncated();
     switch (*kind) {
     case Kind::Table:
         return DecodeTable(in);
     case Kind::GameChannel:
         return DecodeGameChannel(in);
-    case Kind::Rights: {
-        const auto user = in.ReadI64LE();
-        const auto level = in.ReadU8();
-        if (!user || !level)
-            return std::nullopt;
-        return RightsChange{*user, *level};
-    }
+    case Kind::Rights:
+        return DecodeRights(in);
     case Kind::UserList:
         return DecodeUserList(in);
-    case Kind::UserEnter: {
-        auto record = STRU_PLUGIN_USERINFO::Read(in);
-        if (!record)
-            return std::nullopt;
-        return UserEnter{*record};
-    }
-    case Kind::UserLeave: {
-        const auto user = in.ReadI64LE();
-        if (!user)
-            return std::nullopt;
-        return UserLeave{*user};
-    }
-    case Kind::SeatChange: {
-        const auto user = in.ReadI64LE();
-        const auto seat = in.ReadU8();
-        const auto player = in.ReadU8();
-        const auto valid = in.ReadU8();
-        if (!user || !seat || !player || !valid || *seat >= STRU_PLUGIN_USERINFO::SeatCount)
-            return std::nullopt;
-        return SeatChange{*user, *seat, *player, *valid};
-    }
+    case Kind::UserEnter:
+        return DecodeUserEnter(in);
+    case Kind::UserLeave:
+        return DecodeUserLeave(in);
+    case Kind::SeatChange:
+        return DecodeSeatChange(in);
     case Kind::Settlement:
         return DecodeSettlement(in);
     case Kind::KickNotice:
         return DecodeKickNotice(in);
-    case Kind::NetDelay: {
-        const auto user = in.ReadI64LE();
-        const auto delay = in.ReadI32LE();
-        if (!user || !delay)
-            return std::nullopt;
-        return NetDelay{*user, *delay};
-    }
-    case Kind::RelayText: {
-        const auto sender = in.ReadI64LE();
-        if (!sender)
-            return std::nullopt;
-        return RelayText{*sender, TextUpToZero(*in.ReadBytes(in.Remaining()), RelayTextMax)};
-    }
+    case Kind::NetDelay:
+        return DecodeNetDelay(in);
+    case Kind::RelayText:
+        return DecodeRelayText(in);
     case Kind::AuthInfo:
-        if (in.Remaining() < AuthBlockSize)
-            return std::nullopt;
+        if (!in.Skip(AuthBlockSize))
+            return in.Truncated();
         return Ignored{};
-    case Kind::AuthChallenge: {
-        const auto block = in.ReadBytes(AuthBlockSize);
-        if (!block)
-            return std::nullopt;
-        AuthChallenge challenge;
-        std::copy(block->begin(), block->end(), challenge.Challenge.begin());
-        return challenge;
-    }
+    case Kind::AuthChallenge:
+        return DecodeAuthChallenge(in);
     default:
         return Ignored{};
     }

@@ -28,7 +28,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -149,7 +148,8 @@ using Packet =
                  RightsChange, UserList, UserEnter, UserLeave, SeatChange, Settlement, KickNotice,
                  NetDelay, RelayText, AuthChallenge>;
 
-// Nothing for a malformed packet. Spans in the result point into `packet`.
-std::optional<Packet> Decode(std::span<const uint8_t> packet);
+// Fails as Truncated, BadSeat (kinds 10 and 14), OutOfRange (the mood's seat) or BadCount
+// (a negative channel-2 length). Spans in the result point into `packet`.
+Platform::TDecoded<Packet> Decode(std::span<const uint8_t> packet);
 
 } // namespace PluginPackets

@@ -3,31 +3,30 @@
 #include "platform/ByteWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
-std::optional<STRU_PLUGIN_USERINFO> STRU_PLUGIN_USERINFO::Read(Platform::ByteReader &reader) {
-    const auto bytes = reader.ReadBytes(Size);
-    if (!bytes)
-        return std::nullopt;
-    Platform::ByteReader in(*bytes);
+Platform::TDecoded<STRU_PLUGIN_USERINFO> STRU_PLUGIN_USERINFO::Read(Platform::ByteReader &in) {
     STRU_PLUGIN_USERINFO user;
-    user.UserId = *in.ReadI64LE();
-    std::memcpy(user.Nickname.data(), in.ReadBytes(NicknameSize)->data(), NicknameSize);
-    user.Face = *in.ReadU16LE();
-    user.NetDelay = *in.ReadI32LE();
-    user.Score = *in.ReadI64LE();
-    user.Seat = *in.ReadU8();
+    if (!in.ReadLE(user.UserId))
+        return in.Truncated();
+    const auto nickname = in.ReadBytes(NicknameSize);
+    if (!nickname)
+        return in.Truncated();
+    std::copy(nickname->begin(), nickname->end(), user.Nickname.begin());
+    if (!in.ReadLE(user.Face) || !in.ReadLE(user.NetDelay) || !in.ReadLE(user.Score))
+        return in.Truncated();
+    const size_t seatAt = in.Position();
+    if (!in.ReadLE(user.Seat) || !in.ReadLE(user.Player) || !in.ReadLE(user.Wins) ||
+        !in.ReadLE(user.Losses) || !in.ReadLE(user.Draws) || !in.ReadLE(user.Escapes) ||
+        !in.ReadLE(user.Gold))
+        return in.Truncated();
+    const auto reserved = in.ReadBytes(user.Reserved.size());
+    if (!reserved)
+        return in.Truncated();
+    std::copy(reserved->begin(), reserved->end(), user.Reserved.begin());
+    if (!in.ReadLE(user.Beans))
+        return in.Truncated();
     if (user.Seat >= SeatCount)
-        return std::nullopt;
-    user.Player = *in.ReadU8();
-    user.Wins = *in.ReadI32LE();
-    user.Losses = *in.ReadI32LE();
-    user.Draws = *in.ReadI32LE();
-    user.Escapes = *in.ReadI32LE();
-    user.Gold = *in.ReadI64LE();
-    const auto reserved = *in.ReadBytes(user.Reserved.size());
-    std::copy(reserved.begin(), reserved.end(), user.Reserved.begin());
-    user.Beans = *in.ReadI64LE();
+        return Platform::TDecodeFailure{Platform::TDecodeReason::BadSeat, seatAt};
     return user;
 }
 
@@ -60,15 +59,11 @@ void STRU_PLUGIN_USERINFO::SetNickname(std::string_view name) {
     std::copy_n(name.begin(), std::min(name.size(), Nickname.size()), Nickname.begin());
 }
 
-std::optional<TSettlementEntry> TSettlementEntry::Read(Platform::ByteReader &reader) {
-    if (reader.Remaining() < Size)
-        return std::nullopt;
+Platform::TDecoded<TSettlementEntry> TSettlementEntry::Read(Platform::ByteReader &in) {
     TSettlementEntry entry;
-    entry.UserId = *reader.ReadI64LE();
-    entry.ScoreChange = *reader.ReadI64LE();
-    entry.NewScore = *reader.ReadI64LE();
-    entry.BeanChange = *reader.ReadI64LE();
-    entry.NewBeans = *reader.ReadI64LE();
+    if (!in.ReadLE(entry.UserId) || !in.ReadLE(entry.ScoreChange) || !in.ReadLE(entry.NewScore) ||
+        !in.ReadLE(entry.BeanChange) || !in.ReadLE(entry.NewBeans))
+        return in.Truncated();
     return entry;
 }
 

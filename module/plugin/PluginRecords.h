@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 // User record, 100 bytes:
@@ -37,7 +36,8 @@ struct STRU_PLUGIN_USERINFO {
     std::array<uint8_t, 24> Reserved{};
     int64_t Beans = 0;
 
-    static std::optional<STRU_PLUGIN_USERINFO> Read(Platform::ByteReader &reader);
+    // Fails as Truncated or BadSeat; offsets are those of `reader`.
+    static Platform::TDecoded<STRU_PLUGIN_USERINFO> Read(Platform::ByteReader &reader);
     std::string Bytes() const;
     // The nickname field as stored: up to its first zero byte.
     std::string NicknameText() const;
@@ -57,7 +57,7 @@ struct TSettlementEntry {
     int64_t BeanChange = 0;
     int64_t NewBeans = 0;
 
-    static std::optional<TSettlementEntry> Read(Platform::ByteReader &reader);
+    static Platform::TDecoded<TSettlementEntry> Read(Platform::ByteReader &reader);
     std::string Bytes() const;
 
     friend bool operator==(const TSettlementEntry &, const TSettlementEntry &) = default;

@@ -1,6 +1,7 @@
 #include "plugin/TCustomPluginClient.h"
 
 #include "common/Gbk.h"
+#include "plugin/RaiseDecodeFailure.h"
 #include "plugin/TCustomPluginShare.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ void TCustomPluginClient::OnGameRecord(std::span<const uint8_t> record, int64_t)
     } else if (record[0] == TTableConfiguration::RecordId) {
         if (const auto config = TTableConfiguration::Decode(record))
             ApplyConfiguration(*config);
+        else
+            RaiseDecodeFailure(TDecodedInput::TableConfiguration, config.Failure());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ModuleLocation.h"
 #include "platform/TickCount.h"
 #include "plugin/OutgoingPackets.h"
+#include "plugin/RaiseDecodeFailure.h"
 #include "plugin/TPlayerMenu.h"
 #include "widgets/QtText.h"
 
@@ -366,6 +367,8 @@ void TCustomPluginShare::DispatchPacket() {
     m_pendingLength = 0;
     if (const auto packet = PP::Decode(bytes))
         Dispatch(*packet);
+    else
+        RaiseDecodeFailure(TDecodedInput::HubPacket, packet.Failure());
 }
 
 void TCustomPluginShare::Dispatch(const PP::Packet &packet) {

@@ -5,29 +5,50 @@
 #include <algorithm>
 
 using Platform::ByteReader;
+using Platform::TDecodeFailure;
+using Platform::TDecodeReason;
 
 namespace {
 
-TRulesBlock ReadRules(std::span<const uint8_t> bytes) {
+// The gaps in the rules block between the fields the module reads.
+constexpr size_t GapBeforeMinPlayers = 12;
+constexpr size_t GapBeforeFlags = 4;
+constexpr size_t GapBeforeRoundsRule = 1;
+constexpr size_t GoldNameField = 41;
+constexpr size_t BeanNameField = 20;
+constexpr size_t ScoreNameField = 19;
+
+bool ReadFlag(ByteReader &in, bool &flag) {
+    const auto byte = in.ReadU8();
+    if (byte)
+        flag = *byte != 0;
+    return byte.has_value();
+}
+
+bool ReadName(ByteReader &in, size_t field, std::string &name) {
+    auto text = in.ReadShortString(field);
+    if (text)
+        name = std::move(*text);
+    return text.has_value();
+}
+
+// The rules block where `in` stands; its bytes are kept as they came.
+Platform::TDecoded<TRulesBlock> ReadRules(ByteReader &in) {
+    const auto block = in.Rest();
     TRulesBlock rules;
+    if (!in.ReadLE(rules.RoundsRequired) || !in.ReadLE(rules.ScoreLines) ||
+        !in.ReadLE(rules.BeanLines) || !in.ReadLE(rules.LeavePenaltyScore) ||
+        !in.ReadLE(rules.LeavePenaltyBeans) || !in.Skip(GapBeforeMinPlayers) ||
+        !in.ReadLE(rules.MinPlayerCount) || !in.Skip(GapBeforeFlags) ||
+        !ReadFlag(in, rules.MatchFlag) || !ReadFlag(in, rules.HideNames) ||
+        !ReadFlag(in, rules.ChatLocked) || !in.Skip(GapBeforeRoundsRule) ||
+        !ReadFlag(in, rules.RoundsRuleInPlay) || !ReadName(in, GoldNameField, rules.GoldName) ||
+        !ReadName(in, BeanNameField, rules.BeanName) ||
+        !ReadName(in, ScoreNameField, rules.ScoreName))
+        return in.Truncated();
+    // Every field read, so the block is whole.
+    const auto bytes = block.first(TRulesBlock::Size);
     std::copy(bytes.begin(), bytes.end(), rules.Bytes.begin());
-    ByteReader in(bytes);
-    rules.RoundsRequired = *in.ReadI32LE();
-    rules.ScoreLines = *in.ReadI32LE();
-    rules.BeanLines = *in.ReadI32LE();
-    rules.LeavePenaltyScore = *in.ReadI32LE();
-    rules.LeavePenaltyBeans = *in.ReadI32LE();
-    in.Seek(32);
-    rules.MinPlayerCount = *in.ReadI32LE();
-    in.Seek(40);
-    rules.MatchFlag = *in.ReadU8() != 0;
-    rules.HideNames = *in.ReadU8() != 0;
-    rules.ChatLocked = *in.ReadU8() != 0;
-    in.Seek(44);
-    rules.RoundsRuleInPlay = *in.ReadU8() != 0;
-    rules.GoldName = *in.ReadShortString(41);
-    rules.BeanName = *in.ReadShortString(20);
-    rules.ScoreName = *in.ReadShortString(19);
     return rules;
 }
 
@@ -50,27 +71,32 @@ int32_t TRosterEntry::RoundsPlayed() const {
     return *in.ReadI32LE();
 }
 
-std::optional<TTableConfiguration> TTableConfiguration::Decode(std::span<const uint8_t> record) {
-    if (record.size() < FixedSize || record[0] != RecordId)
-        return std::nullopt;
+Platform::TDecoded<TTableConfiguration>
+TTableConfiguration::Decode(std::span<const uint8_t> record) {
     ByteReader in(record);
-    in.Seek(2);
+    const auto id = in.ReadU8();
+    if (!id)
+        return in.Truncated();
+    if (*id != RecordId)
+        return TDecodeFailure{TDecodeReason::UnknownKind, 0};
     TTableConfiguration config;
-    config.ValueA = *in.ReadI32LE();
-    config.ValueB = *in.ReadI32LE();
-    config.ValueC = *in.ReadI32LE();
-    config.ValueD = *in.ReadI32LE();
-    config.ValueE = *in.ReadU8();
-    config.Rules = ReadRules(*in.ReadBytes(TRulesBlock::Size));
-    config.ValueF = *in.ReadU8();
-    const int32_t count = *in.ReadI32LE();
+    if (!in.Skip(1) || !in.ReadLE(config.ValueA) || !in.ReadLE(config.ValueB) ||
+        !in.ReadLE(config.ValueC) || !in.ReadLE(config.ValueD) || !in.ReadLE(config.ValueE))
+        return in.Truncated();
+    auto rules = ReadRules(in);
+    if (!rules)
+        return rules.Failure();
+    config.Rules = std::move(*rules);
+    int32_t count = 0;
+    if (!in.ReadLE(config.ValueF) || !in.ReadLE(count))
+        return in.Truncated();
     if (count < 0 || count > MaxRoster)
         return config;
     std::vector<TRosterEntry> roster(static_cast<size_t>(count));
     for (auto &entry : roster) {
         const auto bytes = in.ReadBytes(TRosterEntry::Size);
         if (!bytes)
-            return std::nullopt;
+            return in.Truncated();
         std::copy(bytes->begin(), bytes->end(), entry.Bytes.begin());
     }
     config.Roster = std::move(roster);

@@ -12,6 +12,8 @@
 // A roster count outside 0..200 applies everything but the roster; a count within it
 // that the record does not hold rejects the record.
 
+#include "platform/TDecoded.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -65,5 +67,6 @@ struct TTableConfiguration {
     // Absent when the count was outside 0..200.
     std::optional<std::vector<TRosterEntry>> Roster;
 
-    static std::optional<TTableConfiguration> Decode(std::span<const uint8_t> record);
+    // Fails as Truncated, or as UnknownKind when byte 0 is not RecordId.
+    static Platform::TDecoded<TTableConfiguration> Decode(std::span<const uint8_t> record);
 };

@@ -10,6 +10,9 @@ namespace GameRecords {
 
 namespace {
 
+// The byte a client's bid record carries after its points.
+constexpr size_t BidReservedSize = 1;
+
 Platform::ByteWriter SeatRecord(TGameMsgId id, uint8_t seat) {
     Platform::ByteWriter out;
     out.U8(id).U8(seat);
@@ -92,37 +95,54 @@ std::string HandResult(const std::array<ResultEntry, 4> &entries) {
 // gmPass (2 bytes): nothing more;
 // gmBid (11 bytes): 2: points (i64, 1..6 or -1); 10: reserved;
 // gmTrustee (3 bytes): 2: on (0/1).
-std::optional<ClientRecord> DecodeClientRecord(std::span<const uint8_t> record) {
+Platform::TDecoded<ClientRecord> DecodeClientRecord(std::span<const uint8_t> record) {
+    using Platform::TDecodeFailure;
+    using Platform::TDecodeReason;
     Platform::ByteReader reader(record);
     const auto id = reader.ReadU8();
+    if (!id)
+        return reader.Truncated();
+    const size_t seatAt = reader.Position();
     const auto seat = reader.ReadU8();
-    if (!id || !seat || *seat >= SeatCount)
-        return std::nullopt;
+    if (!seat)
+        return reader.Truncated();
+    if (*seat >= SeatCount)
+        return TDecodeFailure{TDecodeReason::BadSeat, seatAt};
     switch (*id) {
     case gmPlay: {
         auto cards = reader.ReadShortString(PlayCardsField);
+        if (!cards)
+            return reader.Truncated();
         auto faces = reader.ReadShortString(PlayCardsField);
-        if (!cards || !faces)
-            return std::nullopt;
+        if (!faces)
+            return reader.Truncated();
         return PlayRequest{*seat, std::move(*cards), std::move(*faces)};
     }
     case gmPass:
         return PassRequest{*seat};
     case gmBid: {
         const auto points = reader.ReadI64LE();
-        if (!points || !reader.Skip(1))
-            return std::nullopt;
+        if (!points || !reader.Skip(BidReservedSize))
+            return reader.Truncated();
         return BidRequest{*seat, *points};
     }
     case gmTrustee: {
         const auto on = reader.ReadU8();
         if (!on)
-            return std::nullopt;
+            return reader.Truncated();
         return TrusteeRequest{*seat, *on != 0};
     }
     default:
-        return std::nullopt;
+        return TDecodeFailure{TDecodeReason::UnknownKind, 0};
     }
+}
+
+Platform::TDecoded<uint8_t> DecodeRecordId(std::span<const uint8_t> record) {
+    Platform::ByteReader reader(record);
+    const auto id = reader.ReadU8();
+    if (!id)
+        return reader.Truncated();
+    return *id;
 }
 
 void SnapshotWriter::Separate() {

@@ -3,12 +3,12 @@
 // table snapshot text (sub-kind 18), byte for byte as the game client reads them, and the
 // decoder of the records a client sends.
 
+#include "platform/TDecoded.h"
 #include "plugin/ProtocolNumbers.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,9 +69,12 @@ struct TrusteeRequest {
 };
 using ClientRecord = std::variant<PlayRequest, PassRequest, BidRequest, TrusteeRequest>;
 
-// Refuses short records, unknown ids and seats outside 0..3; trailing bytes are allowed,
-// as the client pads some records.
-std::optional<ClientRecord> DecodeClientRecord(std::span<const uint8_t> record);
+// Fails as Truncated, BadSeat (a seat outside 0..3) or UnknownKind; trailing bytes are
+// allowed, as the client pads some records.
+Platform::TDecoded<ClientRecord> DecodeClientRecord(std::span<const uint8_t> record);
+// The id a client record claims, whatever follows: the server rates records by it before
+// the table decodes them whole.
+Platform::TDecoded<uint8_t> DecodeRecordId(std::span<const uint8_t> record);
 
 // The snapshot's fields in order; Number writes what the client parses back.
 class SnapshotWriter final {

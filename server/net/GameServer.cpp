@@ -362,9 +362,11 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
     if (game) {
         if (request->Sub == GameTable::SubTableStateRequest)
             m_stats.StateRequested(session.UserId);
-        const bool trustee = request->Sub == GameTable::SubGameRecordIn &&
-                             !request->Payload.empty() &&
-                             static_cast<uint8_t>(request->Payload[0]) == GameRecords::gmTrustee;
+        const auto record = std::span(reinterpret_cast<const uint8_t *>(request->Payload.data()),
+                                      request->Payload.size());
+        const auto id = GameRecords::DecodeRecordId(record);
+        const bool trustee =
+            request->Sub == GameTable::SubGameRecordIn && id && *id == GameRecords::gmTrustee;
         if ((request->Sub == GameTable::SubTableStateRequest && !session.Snapshots.Take(Now())) ||
             (request->Sub == GameTable::SubReady && !session.Ready.Take(Now())) ||
             (trustee && !session.Trustee.Take(Now())))
@@ -377,16 +379,17 @@ void GameServer::HandleModulePacket(Session &session, const std::string &packet)
         if (request->Sub == GameTable::SubGameRecordIn && !accepted)
             m_stats.Refused(session.UserId);
         else if (request->Sub == GameTable::SubGameRecordIn)
-            m_stats.Accepted(session.UserId, static_cast<uint8_t>(request->Payload[0]),
-                             request->Payload.size() > 2 && request->Payload[2] != 0);
+            // The table accepts only a record that decodes.
+            if (const auto decoded = GameRecords::DecodeClientRecord(record))
+                m_stats.Accepted(session.UserId, *decoded);
     } else if (request->Kind == Kind::AuthAnswer) {
         ProbeAnswered(session);
-    } else if (request->Kind == Kind::SeatRequest && request->Payload.size() >= 2) {
-        const auto seat = static_cast<uint8_t>(request->Payload[0]);
-        const bool sit = request->Payload[1] != 0;
-        if (sit && !session.Watching && m_tables[number]->SeatOf(session.UserId) < 0 &&
-            m_tables[number]->Sit(seat, session.UserId))
-            TakeSeat(number, session.UserId, seat);
+    } else if (request->Kind == Kind::SeatRequest) {
+        const auto seat = RoomPackets::DecodeSeatRequest(request->Payload);
+        if (seat && seat->Sit && !session.Watching &&
+            m_tables[number]->SeatOf(session.UserId) < 0 &&
+            m_tables[number]->Sit(seat->Seat, session.UserId))
+            TakeSeat(number, session.UserId, seat->Seat);
     } else if (request->Kind == Kind::Leave) {
         Detach(session, Departure::Left);
         return;

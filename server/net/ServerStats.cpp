@@ -5,8 +5,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "game/GameRecords.h"
-
 void ServerStats::StateRequested(int64_t userId) {
     ++m_users[userId].StateRequests;
     m_dirty = true;
@@ -17,22 +15,15 @@ void ServerStats::Refused(int64_t userId) {
     m_dirty = true;
 }
 
-void ServerStats::Accepted(int64_t userId, uint8_t recordId, bool on) {
+void ServerStats::Accepted(int64_t userId, const GameRecords::ClientRecord &record) {
     TUser &user = m_users[userId];
-    switch (recordId) {
-    case GameRecords::gmPlay:
-    case GameRecords::gmPass:
+    if (std::holds_alternative<GameRecords::PlayRequest>(record) ||
+        std::holds_alternative<GameRecords::PassRequest>(record))
         ++user.Plays;
-        break;
-    case GameRecords::gmBid:
+    else if (std::holds_alternative<GameRecords::BidRequest>(record))
         ++user.Bids;
-        break;
-    case GameRecords::gmTrustee:
-        user.TrusteeOn += on;
-        break;
-    default:
-        return;
-    }
+    else
+        user.TrusteeOn += std::get<GameRecords::TrusteeRequest>(record).On;
     m_dirty = true;
 }
 

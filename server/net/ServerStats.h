@@ -5,6 +5,8 @@
 // trusteeship on, the hands played and the sum of their results. Written as JSON, replaced
 // atomically, whenever something changed.
 
+#include "game/GameRecords.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,8 +21,7 @@ public:
 
     void StateRequested(int64_t userId);
     void Refused(int64_t userId);
-    // An accepted game record: its message id and, for a trusteeship switch, its state.
-    void Accepted(int64_t userId, uint8_t recordId, bool on);
+    void Accepted(int64_t userId, const GameRecords::ClientRecord &record);
     void HandPlayed(int64_t userId, int64_t scoreChange, int64_t beanChange);
     void HandFinished();
     void Named(int64_t userId, const std::string &nickName);

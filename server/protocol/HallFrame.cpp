@@ -29,87 +29,141 @@ void PutRest(QByteArray &out, const std::string &text) {
     out.append(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+using Platform::ByteReader;
+using Platform::TDecodeFailure;
+using Platform::TDecodeReason;
+using TDecoded = Platform::TDecoded<HallFrame>;
+
+TDecodeFailure Bad(TDecodeReason reason, size_t offset) {
+    return {reason, offset};
+}
+
+// Fixed-size frames end where their layout ends.
+TDecodeFailure Trailing(const ByteReader &reader) {
+    return Bad(TDecodeReason::TrailingBytes, reader.Position());
+}
+
 // Login, hall to server: 0: type; 1: nickname, short string of 20;
 // 22: password, short string of 32. 55 bytes.
-std::optional<HallFrame> DecodeLogin(Platform::ByteReader &reader) {
+TDecoded DecodeLogin(ByteReader &reader) {
+    const size_t nameAt = reader.Position();
     auto name = reader.ReadShortString(NickNameSize);
+    if (!name)
+        return reader.Truncated();
     auto password = reader.ReadShortString(PasswordSize);
-    if (!name || !password || !reader.AtEnd() || name->empty())
-        return std::nullopt;
-    return LoginFrame{*name, *password};
+    if (!password)
+        return reader.Truncated();
+    if (!reader.AtEnd())
+        return Trailing(reader);
+    if (name->empty())
+        return Bad(TDecodeReason::Malformed, nameAt);
+    return LoginFrame{std::move(*name), std::move(*password)};
 }
 
 // Login result, server to hall: 0: type; 1: status (1); 2: user id (i64). 10 bytes.
-std::optional<HallFrame> DecodeLoginResult(Platform::ByteReader &reader) {
-    auto status = reader.ReadU8();
-    auto userId = reader.ReadI64LE();
-    if (!status || !userId || !reader.AtEnd() ||
-        *status > static_cast<uint8_t>(LoginStatus::NameRefused))
-        return std::nullopt;
+TDecoded DecodeLoginResult(ByteReader &reader) {
+    const size_t statusAt = reader.Position();
+    const auto status = reader.ReadU8();
+    if (!status)
+        return reader.Truncated();
+    const auto userId = reader.ReadI64LE();
+    if (!userId)
+        return reader.Truncated();
+    if (!reader.AtEnd())
+        return Trailing(reader);
+    if (*status > static_cast<uint8_t>(LoginStatus::NameRefused))
+        return Bad(TDecodeReason::OutOfRange, statusAt);
     return LoginResultFrame{static_cast<LoginStatus>(*status), *userId};
 }
 
 // Table choice, hall to server: 0: type; 1: table number (u16); 3: seat (0..3, or 255 to
 // watch). 4 bytes.
-std::optional<HallFrame> DecodeTableChoice(Platform::ByteReader &reader) {
-    auto table = reader.ReadU16LE();
-    auto seat = reader.ReadU8();
-    if (!table || !seat || !reader.AtEnd() || (*seat >= SeatCount && *seat != WatcherSeat))
-        return std::nullopt;
+TDecoded DecodeTableChoice(ByteReader &reader) {
+    const auto table = reader.ReadU16LE();
+    if (!table)
+        return reader.Truncated();
+    const size_t seatAt = reader.Position();
+    const auto seat = reader.ReadU8();
+    if (!seat)
+        return reader.Truncated();
+    if (!reader.AtEnd())
+        return Trailing(reader);
+    if (*seat >= SeatCount && *seat != WatcherSeat)
+        return Bad(TDecodeReason::BadSeat, seatAt);
     return TableChoiceFrame{*table, *seat};
 }
 
 // Table packet, both directions: 0: type; 1: the module packet, the rest of the payload,
 // at least its kind byte.
-std::optional<HallFrame> DecodeTablePacket(FrameType type, Platform::ByteReader &reader) {
+TDecoded DecodeTablePacket(FrameType type, ByteReader &reader) {
     if (reader.AtEnd())
-        return std::nullopt;
+        return reader.Truncated();
     return TablePacketFrame{type, reader.ReadRest()};
 }
 
 // Hall notice, server to hall: 0: type; 1: GBK text, the rest of the payload.
-std::optional<HallFrame> DecodeHallNotice(Platform::ByteReader &reader) {
+TDecoded DecodeHallNotice(ByteReader &reader) {
     return HallNoticeFrame{reader.ReadRest()};
 }
 
 // Error, server to hall (the server closes the connection after it, except after a taken
 // seat chosen from the lobby): 0: type;
 // 1: error code (u16); 3: GBK text, the rest of the payload.
-std::optional<HallFrame> DecodeError(Platform::ByteReader &reader) {
-    auto code = reader.ReadU16LE();
-    if (!code || *code < static_cast<uint16_t>(ErrorCode::Malformed) ||
+TDecoded DecodeError(ByteReader &reader) {
+    const size_t codeAt = reader.Position();
+    const auto code = reader.ReadU16LE();
+    if (!code)
+        return reader.Truncated();
+    if (*code < static_cast<uint16_t>(ErrorCode::Malformed) ||
         *code > static_cast<uint16_t>(ErrorCode::Banned))
-        return std::nullopt;
+        return Bad(TDecodeReason::OutOfRange, codeAt);
     return ErrorFrame{static_cast<ErrorCode>(*code), reader.ReadRest()};
 }
 
 // Lobby enter (hall to server), ping (server to hall) and pong (hall to server): 0: type.
 // 1 byte.
-template <typename Frame> std::optional<HallFrame> DecodeTypeOnly(Platform::ByteReader &reader) {
+template <typename Frame> TDecoded DecodeTypeOnly(ByteReader &reader) {
     if (!reader.AtEnd())
-        return std::nullopt;
+        return Trailing(reader);
     return Frame{};
 }
 
 // A table of the lobby: 0: number (u16); 2: flags (bit 0: a hand is being played, the other
 // bits 0); 3: watchers (u16); 5: four seats of 30 bytes: state (0 free, 1 robot, 2 player,
 // 3 dropped), user id (i64), nickname as a short string of 20. 125 bytes.
-std::optional<LobbyTable> DecodeLobbyTable(Platform::ByteReader &reader, uint16_t tableCount) {
+Platform::TDecoded<LobbyTable> DecodeLobbyTable(ByteReader &reader, uint16_t tableCount) {
     LobbyTable table;
+    const size_t numberAt = reader.Position();
     const auto number = reader.ReadU16LE();
+    if (!number)
+        return reader.Truncated();
+    const size_t flagsAt = reader.Position();
     const auto flags = reader.ReadU8();
+    if (!flags)
+        return reader.Truncated();
     const auto watchers = reader.ReadU16LE();
-    if (!number || !flags || !watchers || *number >= tableCount || *flags > 1)
-        return std::nullopt;
+    if (!watchers)
+        return reader.Truncated();
+    if (*number >= tableCount)
+        return Bad(TDecodeReason::OutOfRange, numberAt);
+    if (*flags > 1)
+        return Bad(TDecodeReason::Malformed, flagsAt);
     table.Number = *number;
     table.Playing = *flags == 1;
     table.Watchers = *watchers;
     for (LobbySeat &seat : table.Seats) {
+        const size_t stateAt = reader.Position();
         const auto state = reader.ReadU8();
+        if (!state)
+            return reader.Truncated();
         const auto userId = reader.ReadI64LE();
+        if (!userId)
+            return reader.Truncated();
         auto name = reader.ReadShortString(NickNameSize);
-        if (!state || !userId || !name || *state > static_cast<uint8_t>(SeatState::Dropped))
-            return std::nullopt;
+        if (!name)
+            return reader.Truncated();
+        if (*state > static_cast<uint8_t>(SeatState::Dropped))
+            return Bad(TDecodeReason::OutOfRange, stateAt);
         seat = LobbySeat{static_cast<SeatState>(*state), *userId, std::move(*name)};
     }
     return table;
@@ -117,51 +171,58 @@ std::optional<LobbyTable> DecodeLobbyTable(Platform::ByteReader &reader, uint16_
 
 // Lobby tables, server to hall: 0: type; 1: the server's table count (u16); 3: count of
 // tables in this frame (u8); 4: that many tables of 125 bytes, nothing after them.
-std::optional<HallFrame> DecodeLobbyTables(Platform::ByteReader &reader) {
+TDecoded DecodeLobbyTables(ByteReader &reader) {
     const auto tableCount = reader.ReadU16LE();
+    if (!tableCount)
+        return reader.Truncated();
     const auto count = reader.ReadU8();
-    if (!tableCount || !count)
-        return std::nullopt;
+    if (!count)
+        return reader.Truncated();
     LobbyTablesFrame frame{*tableCount, {}};
     for (uint8_t i = 0; i < *count; ++i) {
         auto table = DecodeLobbyTable(reader, *tableCount);
         if (!table)
-            return std::nullopt;
+            return table.Failure();
         frame.Tables.push_back(std::move(*table));
     }
     if (!reader.AtEnd())
-        return std::nullopt;
+        return Trailing(reader);
     return frame;
 }
 
 // User information request, hall to server: 0: type; 1: user id (i64). 9 bytes.
-std::optional<HallFrame> DecodeUserInfoRequest(Platform::ByteReader &reader) {
+TDecoded DecodeUserInfoRequest(ByteReader &reader) {
     const auto userId = reader.ReadI64LE();
-    if (!userId || !reader.AtEnd())
-        return std::nullopt;
+    if (!userId)
+        return reader.Truncated();
+    if (!reader.AtEnd())
+        return Trailing(reader);
     return UserInfoRequestFrame{*userId};
 }
 
 // User information, server to hall: 0: type; 1: user id (i64); 9: known (0 or 1);
 // 10: nickname, short string of 20; 31: score, beans, gold (i64 each); 55: wins, losses,
 // draws, escapes (i32 each). 71 bytes.
-std::optional<HallFrame> DecodeUserInfo(Platform::ByteReader &reader) {
+TDecoded DecodeUserInfo(ByteReader &reader) {
     UserInfoFrame info;
-    const auto userId = reader.ReadI64LE();
+    if (!reader.ReadLE(info.UserId))
+        return reader.Truncated();
+    const size_t knownAt = reader.Position();
     const auto known = reader.ReadU8();
+    if (!known)
+        return reader.Truncated();
     auto name = reader.ReadShortString(NickNameSize);
-    const auto score = reader.ReadI64LE();
-    const auto beans = reader.ReadI64LE();
-    const auto gold = reader.ReadI64LE();
-    const auto wins = reader.ReadI32LE();
-    const auto losses = reader.ReadI32LE();
-    const auto draws = reader.ReadI32LE();
-    const auto escapes = reader.ReadI32LE();
-    if (!userId || !known || !name || !score || !beans || !gold || !wins || !losses || !draws ||
-        !escapes || !reader.AtEnd() || *known > 1)
-        return std::nullopt;
-    return UserInfoFrame{*userId, *known == 1, std::move(*name), *score, *beans,
-                         *gold,   *wins,       *losses,          *draws, *escapes};
+    if (!name || !reader.ReadLE(info.Score) || !reader.ReadLE(info.Beans) ||
+        !reader.ReadLE(info.Gold) || !reader.ReadLE(info.Wins) || !reader.ReadLE(info.Losses) ||
+        !reader.ReadLE(info.Draws) || !reader.ReadLE(info.Escapes))
+        return reader.Truncated();
+    if (!reader.AtEnd())
+        return Trailing(reader);
+    if (*known > 1)
+        return Bad(TDecodeReason::Malformed, knownAt);
+    info.Known = *known == 1;
+    info.NickName = std::move(*name);
+    return info;
 }
 
 struct Encoder {
@@ -234,13 +295,13 @@ struct Encoder {
 
 } // namespace
 
-std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload) {
+TDecoded DecodeFrame(std::span<const uint8_t> payload) {
     if (payload.size() > MaxFramePayload)
-        return std::nullopt;
-    Platform::ByteReader reader(payload);
+        return Bad(TDecodeReason::BadCount, MaxFramePayload);
+    ByteReader reader(payload);
     const auto type = reader.ReadU8();
     if (!type)
-        return std::nullopt;
+        return reader.Truncated();
     switch (static_cast<FrameType>(*type)) {
     case FrameType::Login:
         return DecodeLogin(reader);
@@ -268,7 +329,7 @@ std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload) {
     case FrameType::Pong:
         return DecodeTypeOnly<PongFrame>(reader);
     }
-    return std::nullopt;
+    return Bad(TDecodeReason::UnknownKind, 0);
 }
 
 QByteArray EncodeFrame(const HallFrame &frame) {

@@ -3,9 +3,9 @@
 // little-endian payload length followed by the payload; the payload's first byte is the
 // frame type. Table packets carry the module's packets unchanged in both directions.
 
+#include "platform/TDecoded.h"
 #include "plugin/ProtocolNumbers.h"
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -160,8 +160,11 @@ using HallFrame = std::variant<LoginFrame, LoginResultFrame, TableChoiceFrame, T
                                HallNoticeFrame, ErrorFrame, LobbyEnterFrame, LobbyTablesFrame,
                                UserInfoRequestFrame, UserInfoFrame, PingFrame, PongFrame>;
 
-// Decodes one payload (without its length prefix); nullopt for anything malformed.
-std::optional<HallFrame> DecodeFrame(std::span<const uint8_t> payload);
+// Decodes one payload (without its length prefix). Fails as Truncated, TrailingBytes (after
+// a fixed-size frame), UnknownKind (the type), BadSeat (a table choice's seat), OutOfRange
+// (status, error code, table number, seat state), Malformed (empty nickname, flags, known)
+// or BadCount (a payload over MaxFramePayload, offset at that maximum).
+Platform::TDecoded<HallFrame> DecodeFrame(std::span<const uint8_t> payload);
 // The whole frame, length prefix included.
 QByteArray EncodeFrame(const HallFrame &frame);
 

@@ -115,23 +115,92 @@ std::string Configuration(const Rules &rules, const std::vector<Member> &roster)
     return TableMessage(0, 17, record.Data());
 }
 
-std::optional<Request> ReadRequest(std::string_view packet) {
+Platform::TDecoded<Request> ReadRequest(std::string_view packet) {
     Platform::ByteReader in(packet.data(), packet.size());
     const auto kind = in.ReadU8();
     if (!kind)
-        return std::nullopt;
+        return in.Truncated();
     Request request;
     request.Kind = *kind;
-    if (*kind == TableKind) {
-        const auto id = in.ReadI64LE();
-        const auto sub = in.ReadU8();
-        if (!id || !sub)
-            return std::nullopt;
-        request.HeaderId = *id;
-        request.Sub = *sub;
-    }
+    if (*kind == TableKind && (!in.ReadLE(request.HeaderId) || !in.ReadLE(request.Sub)))
+        return in.Truncated();
     request.Payload = in.ReadRest();
     return request;
+}
+
+Platform::TDecoded<SeatRequest> DecodeSeatRequest(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    const auto seat = in.ReadU8();
+    if (!seat)
+        return in.Truncated();
+    const auto sit = in.ReadU8();
+    if (!sit)
+        return in.Truncated();
+    return SeatRequest{*seat, *sit != 0};
+}
+
+Platform::TDecoded<KickRequest> DecodeKick(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    KickRequest kick;
+    if (!in.ReadLE(kick.Type))
+        return in.Truncated();
+    if (kick.Type > KickForGood)
+        return Platform::TDecodeFailure{Platform::TDecodeReason::OutOfRange, 0};
+    int32_t length = 0;
+    if (!in.ReadLE(kick.Target))
+        return in.Truncated();
+    const size_t lengthAt = in.Position();
+    if (!in.ReadLE(length))
+        return in.Truncated();
+    if (length < 0)
+        return Platform::TDecodeFailure{Platform::TDecodeReason::OutOfRange, lengthAt};
+    kick.Reason = in.ReadRest().substr(
+        0, std::min<size_t>(static_cast<size_t>(length), Protocol::KickReasonMax));
+    return kick;
+}
+
+Platform::TDecoded<AdminNoticeRequest> DecodeAdminNotice(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    AdminNoticeRequest notice;
+    if (!in.ReadLE(notice.ClaimedId))
+        return in.Truncated();
+    auto text = in.ReadShortString(Protocol::AdminTextSize);
+    if (!text)
+        return in.Truncated();
+    notice.Text = std::move(*text);
+    return notice;
+}
+
+Platform::TDecoded<ExpelRequest> DecodeExpel(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    ExpelRequest expel;
+    if (!in.ReadLE(expel.Initiator) || !in.ReadLE(expel.Target) || !in.ReadLE(expel.Phase))
+        return in.Truncated();
+    auto reason = in.ReadShortString(Protocol::ExpelReasonSize);
+    if (!reason)
+        return in.Truncated();
+    expel.Reason = std::move(*reason);
+    return expel;
+}
+
+Platform::TDecoded<MoodRequest> DecodeMood(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    MoodRequest mood;
+    if (!in.ReadLE(mood.Target) || !in.Skip(16))
+        return in.Truncated();
+    auto field = in.ReadText(MoodField);
+    if (!field)
+        return in.Truncated();
+    mood.Field = std::move(*field);
+    return mood;
+}
+
+Platform::TDecoded<WatchPermissionRequest> DecodeWatchPermission(std::string_view payload) {
+    Platform::ByteReader in(payload.data(), payload.size());
+    WatchPermissionRequest permission;
+    if (!in.ReadLE(permission.Watcher) || !in.ReadLE(permission.Allowed))
+        return in.Truncated();
+    return permission;
 }
 
 } // namespace RoomPackets

@@ -11,9 +11,10 @@
 //   52 sixteen bytes: a challenge the module answers at once with kind 53, timing the trip
 // and reads the module's own room packets (kind 3 sub-kinds and kinds 7, 11, 13, 18, 53).
 
+#include "platform/TDecoded.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,59 @@ struct Request {
     int64_t HeaderId = 0; // kind 3 only: the id in the header
     std::string Payload;  // kind 3: after the header; other kinds: after the kind byte
 };
-std::optional<Request> ReadRequest(std::string_view packet);
+// Fails as Truncated when the kind, or a kind-3 header, is cut short.
+Platform::TDecoded<Request> ReadRequest(std::string_view packet);
+
+// Kind 13's payload: seat (1), sit down (1, non-zero) or stand up; more bytes may follow.
+// The seat is the table's to check.
+struct SeatRequest {
+    uint8_t Seat = 0;
+    bool Sit = false;
+};
+Platform::TDecoded<SeatRequest> DecodeSeatRequest(std::string_view payload);
+
+// Kind 18's payload: type (1: 0 or 1 for this time, KickForGood), target (8), reason length
+// (4), reason. The reason is what follows, cut at its length and at the protocol's maximum;
+// a type above KickForGood or a negative length is OutOfRange.
+inline constexpr uint8_t KickForGood = 2;
+struct KickRequest {
+    uint8_t Type = 0;
+    int64_t Target = 0;
+    std::string Reason;
+};
+Platform::TDecoded<KickRequest> DecodeKick(std::string_view payload);
+
+// Sub-kind 81's payload: the sender's id as it claims it (8), short string of 255.
+struct AdminNoticeRequest {
+    int64_t ClaimedId = 0;
+    std::string Text;
+};
+Platform::TDecoded<AdminNoticeRequest> DecodeAdminNotice(std::string_view payload);
+
+// Sub-kind 4's payload: initiator (8), target (8), phase (1), reason short string of 40.
+struct ExpelRequest {
+    int64_t Initiator = 0;
+    int64_t Target = 0;
+    uint8_t Phase = 0;
+    std::string Reason;
+};
+Platform::TDecoded<ExpelRequest> DecodeExpel(std::string_view payload);
+
+// The mood sub-kind's payload: target (8), the sender and its seat as it claims them (16,
+// not trusted), the mood field (21 bytes, a short string of 20) kept byte for byte.
+inline constexpr size_t MoodField = 21;
+struct MoodRequest {
+    int64_t Target = 0;
+    std::string Field;
+};
+Platform::TDecoded<MoodRequest> DecodeMood(std::string_view payload);
+
+// The watch-permission sub-kind's payload: the watcher (8), allowed (1, non-zero) kept as
+// sent, since it is relayed as sent.
+struct WatchPermissionRequest {
+    int64_t Watcher = 0;
+    uint8_t Allowed = 0;
+};
+Platform::TDecoded<WatchPermissionRequest> DecodeWatchPermission(std::string_view payload);
 
 } // namespace RoomPackets

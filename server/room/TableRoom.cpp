@@ -1,7 +1,6 @@
 #include "TableRoom.h"
 
 #include "ChatRules.h"
-#include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "plugin/ProtocolNumbers.h"
 
@@ -18,11 +17,9 @@ constexpr uint8_t VoteCarried = 2;
 constexpr uint8_t VoteFailed = 0;
 // One player with robots must not expel the only other human.
 constexpr int MinVoters = 2;
-constexpr uint8_t KickForGood = 2;
 constexpr uint8_t AdministratorLevel = 1;
 constexpr uint8_t OwnerLevel = 2;
 constexpr int64_t VoteBlockMs = 5 * 60'000;
-constexpr size_t MoodTextField = 21;
 
 bool OnList(const std::string &list, int64_t userId) {
     return ("," + list).find("," + std::to_string(userId) + ",") != std::string::npos;
@@ -135,33 +132,26 @@ void TableRoom::Seat(int64_t userId, uint8_t seat, bool player) {
 // only owners for good; the table hears of it as kind 19, and the server takes the target
 // off the table whether or not its module leaves by itself.
 void TableRoom::Kick(int64_t op, std::string_view payload) {
-    Platform::ByteReader in(payload.data(), payload.size());
-    const auto type = in.ReadU8();
-    const auto target = in.ReadI64LE();
-    const auto length = in.ReadI32LE();
-    if (!type || !target || !length || *length < 0 || *type > KickForGood ||
-        RightsOf(op) < (*type == KickForGood ? OwnerLevel : AdministratorLevel) || !Find(*target) ||
-        *target == op || *target >= RoomPackets::FirstBotId)
+    const auto kick = RoomPackets::DecodeKick(payload);
+    if (!kick ||
+        RightsOf(op) < (kick->Type == RoomPackets::KickForGood ? OwnerLevel : AdministratorLevel) ||
+        !Find(kick->Target) || kick->Target == op || kick->Target >= RoomPackets::FirstBotId)
         return;
-    const std::string reason = in.ReadRest().substr(
-        0, std::min<size_t>(static_cast<size_t>(*length), Protocol::KickReasonMax));
     Platform::ByteWriter out;
-    out.U8(Kind::KickNotice).U8(*type).I64LE(op).I64LE(*target);
-    out.I32LE(static_cast<int32_t>(reason.size())).Bytes(reason);
+    out.U8(Kind::KickNotice).U8(kick->Type).I64LE(op).I64LE(kick->Target);
+    out.I32LE(static_cast<int32_t>(kick->Reason.size())).Bytes(kick->Reason);
     ToAll(out.Take());
-    m_removals.push_back({*target, false, *type});
+    m_removals.push_back({kick->Target, false, kick->Type});
 }
 
 // Sub-kind 81: the sender's id (8), short string of 255. From an administrator it reaches
 // the whole table as sub-kind 82: id (8), a zero byte, the short string.
 void TableRoom::AdminNotice(int64_t userId, std::string_view payload) {
-    Platform::ByteReader in(payload.data(), payload.size());
-    const auto id = in.ReadI64LE();
-    const auto text = in.ReadShortString(Protocol::AdminTextSize);
-    if (!id || !text || !RightsOf(userId))
+    const auto notice = RoomPackets::DecodeAdminNotice(payload);
+    if (!notice || !RightsOf(userId))
         return;
     Platform::ByteWriter out;
-    out.I64LE(userId).U8(0).ShortString(*text, Protocol::AdminTextSize);
+    out.I64LE(userId).U8(0).ShortString(notice->Text, Protocol::AdminTextSize);
     ToAll(RoomPackets::TableMessage(userId, Sub::AdminNotice, out.Data()));
 }
 
@@ -184,23 +174,22 @@ void TableRoom::AnnounceVote(uint8_t phase) {
 // a seated player opens a vote among the other seated players; each request while it
 // runs is a yes. More than half carries it; the clock ends it otherwise.
 void TableRoom::VoteExpel(int64_t userId, std::string_view payload, int64_t nowMs) {
-    Platform::ByteReader in(payload.data(), payload.size());
-    const auto initiator = in.ReadI64LE();
-    const auto target = in.ReadI64LE();
-    const auto phase = in.ReadU8();
-    const auto reason = in.ReadShortString(Protocol::ExpelReasonSize);
+    const auto request = RoomPackets::DecodeExpel(payload);
+    if (!request)
+        return;
+    const int64_t target = request->Target;
     const auto *voter = Find(userId);
-    const auto *accused = target ? Find(*target) : nullptr;
-    if (!initiator || !target || !phase || !reason || !voter || !voter->Player || !accused ||
-        !accused->Player || *target == userId || *target >= RoomPackets::FirstBotId)
+    const auto *accused = Find(target);
+    if (!voter || !voter->Player || !accused || !accused->Player || target == userId ||
+        target >= RoomPackets::FirstBotId)
         return;
     if (!m_vote) {
-        const auto blocked = m_voteBlockedUntil.find(*target);
+        const auto blocked = m_voteBlockedUntil.find(target);
         if (blocked != m_voteBlockedUntil.end() && nowMs < blocked->second)
             return;
-        m_vote = Vote{userId, *target, *reason, {}, nowMs + VoteMs};
+        m_vote = Vote{userId, target, request->Reason, {}, nowMs + VoteMs};
         AnnounceVote(VoteAnnounced);
-    } else if (m_vote->Target != *target) {
+    } else if (m_vote->Target != target) {
         return;
     }
     if (std::find(m_vote->Yes.begin(), m_vote->Yes.end(), userId) == m_vote->Yes.end())
@@ -264,33 +253,29 @@ bool TableRoom::Handle(int64_t userId, const RoomPackets::Request &request, int6
             m_broadcasts.emplace_back(userId, std::move(*text));
         return true;
     case Sub::Mood: {
-        // target (8), user (8), seat (8), mood ss20: to its target, with the sender and its
-        // seat as the server knows them.
-        Platform::ByteReader in(request.Payload.data(), request.Payload.size());
-        const auto target = in.ReadI64LE();
-        const auto claimed = in.ReadBytes(16);
-        const auto mood = in.ReadBytes(MoodTextField);
-        if (!target || !claimed || !mood)
+        // To its target, with the sender and its seat as the server knows them.
+        const auto mood = RoomPackets::DecodeMood(request.Payload);
+        if (!mood)
             return false;
         Platform::ByteWriter out;
-        out.I64LE(*target).I64LE(userId).I64LE(member->Seat);
-        out.Bytes(std::string_view(reinterpret_cast<const char *>(mood->data()), mood->size()));
-        m_packets.push_back({*target, RoomPackets::TableMessage(userId, Sub::Mood, out.Data())});
+        out.I64LE(mood->Target).I64LE(userId).I64LE(member->Seat).Bytes(mood->Field);
+        m_packets.push_back(
+            {mood->Target, RoomPackets::TableMessage(userId, Sub::Mood, out.Data())});
         return true;
     }
     case Sub::WatchPermission: {
-        // Target (8), allowed (1): only the player seated where the target watches decides.
-        Platform::ByteReader in(request.Payload.data(), request.Payload.size());
-        const auto target = in.ReadI64LE();
-        const auto allowed = in.ReadU8();
-        if (!target || !allowed)
+        // Only the player seated where the watcher watches decides.
+        const auto permission = RoomPackets::DecodeWatchPermission(request.Payload);
+        if (!permission)
             return false;
-        const auto *watcher = Find(*target);
+        const auto *watcher = Find(permission->Watcher);
         if (!member->Player || !watcher || watcher->Player || watcher->Seat != member->Seat)
             return true;
-        m_watchPermissions[{userId, *target}] = *allowed != 0;
-        m_packets.push_back({*target, RoomPackets::TableMessage(userId, Sub::WatchPermission,
-                                                                request.Payload.substr(0, 9))});
+        m_watchPermissions[{userId, permission->Watcher}] = permission->Allowed != 0;
+        Platform::ByteWriter out;
+        out.I64LE(permission->Watcher).U8(permission->Allowed);
+        m_packets.push_back({permission->Watcher,
+                             RoomPackets::TableMessage(userId, Sub::WatchPermission, out.Data())});
         return true;
     }
     case Sub::AdminList:

@@ -43,10 +43,8 @@ public:
     std::vector<GameRecordCodec::TGameRecord> SentRecords() const {
         std::vector<GameRecordCodec::TGameRecord> records;
         for (const auto &bytes : Sent)
-            records.push_back(
-                *GameRecordCodec::Decode(
-                     std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()))
-                     .Record);
+            records.push_back(*GameRecordCodec::Decode(
+                std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size())));
         return records;
     }
 

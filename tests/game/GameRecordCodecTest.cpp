@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 namespace RC = GameRecordCodec;
+using Reason = Platform::TDecodeReason;
 
 namespace {
 
-RC::TDecodeResult DecodeText(const std::string &bytes) {
+RC::TDecoded DecodeText(const std::string &bytes) {
     return RC::Decode(std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
 }
 
 template <typename T> T DecodeAs(const std::string &bytes) {
     const auto result = DecodeText(bytes);
-    EXPECT_TRUE(result.Record.has_value());
-    return std::get<T>(*result.Record);
+    EXPECT_TRUE(result.Ok());
+    return std::get<T>(*result);
 }
 
 } // namespace
@@ -66,8 +67,8 @@ TEST(GameRecordCodec, EveryRecordRoundTripsByteForByte) {
     for (const auto &record : records) {
         const std::string bytes = RC::Encode(record);
         const auto decoded = DecodeText(bytes);
-        ASSERT_TRUE(decoded.Record) << "index " << record.index();
-        EXPECT_EQ(RC::Encode(*decoded.Record), bytes) << "index " << record.index();
+        ASSERT_TRUE(decoded) << "index " << record.index();
+        EXPECT_EQ(RC::Encode(*decoded), bytes) << "index " << record.index();
     }
     EXPECT_EQ(RC::Encode(result).size(), RC::HandResultRecSize);
     const auto back = DecodeAs<RC::TGameHandResultRec>(RC::Encode(result));
@@ -89,33 +90,39 @@ TEST(GameRecordCodec, ShortRecordsAreRejected) {
         RC::Encode(RC::TGameCardsRec{RC::gmBankerHand, 1, "ABC"}),
     };
     for (const auto &bytes : full) {
-        ASSERT_TRUE(DecodeText(bytes).Record) << int(bytes[0]);
+        ASSERT_TRUE(DecodeText(bytes)) << int(bytes[0]);
         const auto cut = DecodeText(bytes.substr(0, bytes.size() - 1));
-        EXPECT_FALSE(cut.Record) << int(bytes[0]);
-        EXPECT_EQ(cut.Error, RC::TDecodeError::Short) << int(bytes[0]);
+        ASSERT_FALSE(cut) << int(bytes[0]);
+        EXPECT_EQ(cut.Failure().Reason, Reason::Truncated) << int(bytes[0]);
+        EXPECT_LE(cut.Failure().Offset, bytes.size() - 1) << int(bytes[0]);
     }
-    EXPECT_EQ(DecodeText("").Error, RC::TDecodeError::Empty);
+    EXPECT_EQ(DecodeText("").Failure(), (Platform::TDecodeFailure{Reason::Truncated, 0}));
 }
 
 TEST(GameRecordCodec, SeatsOutsideTheTableAreRejected) {
     for (const auto &bytes : {RC::EncodePlay(4, "A", "A"), RC::EncodePass(200),
                               RC::EncodeTrustee(4, true), RC::EncodeBid(9, 1)}) {
         const auto result = DecodeText(bytes);
-        EXPECT_FALSE(result.Record);
-        EXPECT_EQ(result.Error, RC::TDecodeError::BadSeat);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.Failure(), (Platform::TDecodeFailure{Reason::BadSeat, 1}));
     }
     RC::TGameSeatOrderRec order;
     order.Pairs[2].Place = 4;
-    EXPECT_EQ(DecodeText(RC::Encode(order)).Error, RC::TDecodeError::BadSeat);
+    EXPECT_EQ(DecodeText(RC::Encode(order)).Failure(),
+              (Platform::TDecodeFailure{Reason::BadSeat, 6}))
+        << "the third pair's place";
+    EXPECT_EQ(DecodeText(RC::EncodePlay(4, "A", "A").substr(0, 40)).Failure().Reason,
+              Reason::Truncated)
+        << "short wins over a bad seat";
 }
 
 TEST(GameRecordCodec, BidsMustFitInThirtyTwoBits) {
     EXPECT_EQ(DecodeAs<RC::TGameBidRec>(RC::Encode(RC::TGameBidRec{RC::gmBidMade, 0, -1})).Points,
               -1);
     const auto tooBig = DecodeText(RC::Encode(RC::TGameBidRec{RC::gmBidMade, 0, 0x100000000}));
-    EXPECT_EQ(tooBig.Error, RC::TDecodeError::BidOutOfRange);
+    EXPECT_EQ(tooBig.Failure(), (Platform::TDecodeFailure{Reason::OutOfRange, 2}));
     const auto ffff = DecodeText(RC::Encode(RC::TGameBidRec{RC::gmBidMade, 0, 0xFFFFFFFF}));
-    EXPECT_EQ(ffff.Error, RC::TDecodeError::BidOutOfRange) << "FFFFFFFF is not -1 in 64 bits";
+    EXPECT_EQ(ffff.Failure().Reason, Reason::OutOfRange) << "FFFFFFFF is not -1 in 64 bits";
 }
 
 TEST(GameRecordCodec, LengthBytesNeverReachPastTheirField) {
@@ -124,6 +131,8 @@ TEST(GameRecordCodec, LengthBytesNeverReachPastTheirField) {
     EXPECT_EQ(DecodeAs<RC::TGamePlayRec>(play).Cards.size(), RC::PlayCardsField);
     std::string hand = RC::Encode(RC::TGameCardsRec{RC::gmBankerHand, 0, "AB"});
     hand[2] = 3;
-    EXPECT_EQ(DecodeText(hand).Error, RC::TDecodeError::Short);
-    EXPECT_EQ(DecodeText(std::string("\x0A\x00", 2)).Error, RC::TDecodeError::UnknownId);
+    EXPECT_EQ(DecodeText(hand).Failure(), (Platform::TDecodeFailure{Reason::Truncated, 3}))
+        << "the cards that do not fit";
+    EXPECT_EQ(DecodeText(std::string("\x0A\x00", 2)).Failure(),
+              (Platform::TDecodeFailure{Reason::UnknownKind, 0}));
 }

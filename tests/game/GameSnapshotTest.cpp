@@ -102,7 +102,11 @@ TEST(GameSnapshot, SeatsOutsideTheTableRejectTheWholeSnapshot) {
     for (size_t field : {5, 6, 7, 8, 42, 45, 46, 49}) {
         SnapshotText t;
         t.Fields[field] = "4";
-        EXPECT_FALSE(TGameSnapshot::Parse(t.Join())) << field;
+        const auto bad = TGameSnapshot::Parse(t.Join());
+        ASSERT_FALSE(bad) << field;
+        EXPECT_EQ(bad.Failure(), (Platform::TDecodeFailure{Platform::TDecodeReason::BadSeat,
+                                                           t.Join(field).size() + 1}))
+            << "where field " << field << " begins";
         t.Fields[field] = "FFFFFFFF";
         EXPECT_FALSE(TGameSnapshot::Parse(t.Join())) << field;
     }

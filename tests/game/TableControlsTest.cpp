@@ -47,9 +47,8 @@ protected:
     std::vector<RC::TGameRecord> SentDecoded() {
         std::vector<RC::TGameRecord> decoded;
         for (const auto &bytes : TakeSentRecords())
-            decoded.push_back(*RC::Decode(std::span(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                                    bytes.size()))
-                                   .Record);
+            decoded.push_back(*RC::Decode(
+                std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size())));
         return decoded;
     }
     // Own seat 0 to play against `toBeat` of seat 3, or to lead when it is empty.

@@ -7,10 +7,12 @@
 
 namespace PP = PluginPackets;
 using Platform::ByteWriter;
+using Failure = Platform::TDecodeFailure;
+using Reason = Platform::TDecodeReason;
 
 namespace {
 
-std::optional<PP::Packet> Decode(const std::string &bytes) {
+Platform::TDecoded<PP::Packet> Decode(const std::string &bytes) {
     return PP::Decode(std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()));
 }
 
@@ -92,8 +94,12 @@ TEST(PluginPacketDecoding, EveryKindDecodesWholeAndIsDroppedWhenCutShort) {
         const auto whole = Decode(layout.Packet);
         ASSERT_TRUE(whole);
         EXPECT_FALSE(std::holds_alternative<PP::Ignored>(*whole));
-        for (size_t length = 0; length < layout.Fixed; ++length)
-            EXPECT_FALSE(Decode(layout.Packet.substr(0, length))) << "length " << length;
+        for (size_t length = 0; length < layout.Fixed; ++length) {
+            const auto cut = Decode(layout.Packet.substr(0, length));
+            ASSERT_FALSE(cut) << "length " << length;
+            EXPECT_EQ(cut.Failure().Reason, Reason::Truncated) << "length " << length;
+            EXPECT_LE(cut.Failure().Offset, length) << "the field that did not fit";
+        }
     }
 }
 
@@ -147,11 +153,12 @@ TEST(PluginPacketDecoding, CountsLengthsAndTextsAreBounded) {
 
     ByteWriter mood;
     mood.Bytes(Table(1, 112)).I64LE(0).I64LE(5).U64LE(256).ShortString("x", 20);
-    EXPECT_FALSE(Decode(mood.Data())) << "a seat above 255";
+    EXPECT_EQ(Decode(mood.Data()).Failure(), (Failure{Reason::OutOfRange, 26}))
+        << "a seat above 255";
 
     // The table has seats 0..3: a single record or seat change naming another is refused
     // whole; in a list only that record is left out.
-    EXPECT_FALSE(Decode("\12" + User(7, 4, true).Bytes()));
+    EXPECT_EQ(Decode("\12" + User(7, 4, true).Bytes()).Failure(), (Failure{Reason::BadSeat, 43}));
     ByteWriter list;
     list.U8(PP::Kind::UserList).U32LE(3).Bytes(User(7, 3, true).Bytes());
     list.Bytes(User(8, 200, false).Bytes()).Bytes(User(9, 0, false).Bytes());
@@ -163,7 +170,8 @@ TEST(PluginPacketDecoding, CountsLengthsAndTextsAreBounded) {
     EXPECT_TRUE(Decode(list.Data())) << "bytes after the announced records are not read";
     EXPECT_FALSE(Decode(list.Data().substr(0, list.Data().size() - 2)))
         << "a last record cut short still refuses the list";
-    EXPECT_FALSE(Decode(std::string(9, '\16') + std::string("\4\1\1", 3)));
+    EXPECT_EQ(Decode(std::string(9, '\16') + std::string("\4\1\1", 3)).Failure(),
+              (Failure{Reason::BadSeat, 9}));
     EXPECT_TRUE(Decode(std::string(9, '\16') + std::string("\3\1\1", 3)));
 
     auto kick = [](int32_t length, const std::string &reason) {

@@ -364,10 +364,13 @@ TEST(GameRecords, ClientRecordsDecodeAndBadOnesAreRefused) {
     const auto decoded = decode(play);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(std::get<PlayRequest>(*decoded).Faces, "AB");
-    EXPECT_FALSE(decode(play.substr(0, 57)));
-    EXPECT_FALSE(decode(std::string("\x03\x04", 2))) << "seat 4";
+    using Failure = Platform::TDecodeFailure;
+    using Reason = Platform::TDecodeReason;
+    EXPECT_EQ(decode(play.substr(0, 57)).Failure(), (Failure{Reason::Truncated, 30}))
+        << "where the faces begin";
+    EXPECT_EQ(decode(std::string("\x03\x04", 2)).Failure(), (Failure{Reason::BadSeat, 1}));
     EXPECT_TRUE(decode(std::string("\x03\x03", 2)));
-    EXPECT_FALSE(decode(std::string("\x09\x01\x06", 3)));
+    EXPECT_EQ(decode(std::string("\x09\x01\x06", 3)).Failure(), (Failure{Reason::Truncated, 2}));
     EXPECT_FALSE(decode(std::string("\x01\x01", 2))) << "server-to-client id";
     EXPECT_FALSE(decode(""));
 }

@@ -14,7 +14,7 @@ std::span<const uint8_t> Bytes(const QByteArray &bytes) {
             static_cast<size_t>(bytes.size())};
 }
 
-std::optional<HallFrame> DecodePayload(const QByteArray &payload) {
+Platform::TDecoded<HallFrame> DecodePayload(const QByteArray &payload) {
     return DecodeFrame(Bytes(payload));
 }
 
@@ -89,9 +89,13 @@ TEST(HallFrame, MalformedPayloadsAreRefused) {
     EXPECT_FALSE(DecodePayload(QByteArray(1, '\x00')));
     EXPECT_FALSE(DecodePayload(QByteArray(1, '\x0E')));
     const QByteArray choice = PayloadOf(TableChoiceFrame{1, 0});
-    EXPECT_FALSE(DecodePayload(choice.left(3))) << "short";
-    EXPECT_FALSE(DecodePayload(choice + 'x')) << "trailing byte";
-    EXPECT_FALSE(DecodePayload(QByteArray("\x03\x01\x00\x04", 4))) << "seat 4";
+    using Failure = Platform::TDecodeFailure;
+    using Reason = Platform::TDecodeReason;
+    EXPECT_EQ(DecodePayload(choice.left(3)).Failure(), (Failure{Reason::Truncated, 3})) << "short";
+    EXPECT_EQ(DecodePayload(choice + 'x').Failure(), (Failure{Reason::TrailingBytes, 4}));
+    EXPECT_EQ(DecodePayload(QByteArray("\x03\x01\x00\x04", 4)).Failure(),
+              (Failure{Reason::BadSeat, 3}))
+        << "seat 4";
     EXPECT_FALSE(DecodePayload(QByteArray(1, '\x04'))) << "table packet without a kind";
     EXPECT_FALSE(DecodePayload(PayloadOf(LoginFrame{"", "p"}))) << "no nickname";
     EXPECT_FALSE(DecodePayload(QByteArray("\x02\x09", 2) + QByteArray(8, '\0'))) << "status";

@@ -139,16 +139,46 @@ TEST_F(TableRoomTest, AFinishedHandIsSettledAndCountedInTheRoster) {
 
 TEST(RoomPacketsTest, RequestsAreReadSafely) {
     EXPECT_FALSE(ReadRequest(""));
-    EXPECT_FALSE(ReadRequest(std::string("\3\1\2", 3)));
+    EXPECT_EQ(ReadRequest(std::string("\3\1\2", 3)).Failure(),
+              (Platform::TDecodeFailure{Platform::TDecodeReason::Truncated, 1}))
+        << "the header's id does not fit";
     const auto seat = ReadRequest(std::string("\15\2\1", 3));
     ASSERT_TRUE(seat);
     EXPECT_EQ(seat->Kind, 13);
     EXPECT_EQ(seat->Payload, std::string("\2\1", 2));
+    const auto sit = DecodeSeatRequest(seat->Payload);
+    ASSERT_TRUE(sit);
+    EXPECT_EQ(sit->Seat, 2);
+    EXPECT_TRUE(sit->Sit);
+    EXPECT_EQ(DecodeSeatRequest(std::string(1, '\2')).Failure(),
+              (Platform::TDecodeFailure{Platform::TDecodeReason::Truncated, 1}));
     const auto chat = ReadRequest(TableMessage(7, 67, "x"));
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->HeaderId, 7);
     EXPECT_EQ(chat->Sub, 67);
     EXPECT_EQ(chat->Payload, "x");
+
+    using Platform::TDecodeFailure;
+    using enum Platform::TDecodeReason;
+    const std::string id(8, '\2');
+    const auto kick = DecodeKick(std::string("\1", 1) + id + std::string("\5\0\0\0bad", 7));
+    ASSERT_TRUE(kick);
+    EXPECT_EQ(kick->Reason, "bad") << "the reason is what follows, however long it claims to be";
+    EXPECT_EQ(DecodeKick(std::string("\1", 1) + id + std::string("\377\377\377\377", 4)).Failure(),
+              (TDecodeFailure{OutOfRange, 9}));
+    EXPECT_EQ(DecodeKick(std::string("\3", 1) + id).Failure(), (TDecodeFailure{OutOfRange, 0}));
+    EXPECT_EQ(DecodeKick(std::string("\1", 1) + id.substr(3)).Failure(),
+              (TDecodeFailure{Truncated, 1}));
+    EXPECT_EQ(DecodeAdminNotice(id + std::string(255, 'a')).Failure(),
+              (TDecodeFailure{Truncated, 8}))
+        << "the short string's field is one byte longer";
+    EXPECT_EQ(DecodeExpel(id + id + std::string(40, '\0')).Failure(),
+              (TDecodeFailure{Truncated, 17}));
+    EXPECT_EQ(DecodeMood(id + std::string(36, 'm')).Failure(), (TDecodeFailure{Truncated, 24}));
+    const auto permission = DecodeWatchPermission(id + "\7");
+    ASSERT_TRUE(permission);
+    EXPECT_EQ(permission->Allowed, 7) << "relayed as sent";
+    EXPECT_EQ(DecodeWatchPermission(id).Failure(), (TDecodeFailure{Truncated, 8}));
 }
 
 namespace {
@@ -248,7 +278,7 @@ TEST(ChatRulesTest, LinesAreCleanedAndCutWhole) {
 
 namespace {
 
-Request KickRequest(uint8_t type, int64_t target) {
+Request KickPacket(uint8_t type, int64_t target) {
     std::string payload(1, static_cast<char>(type));
     for (int i = 0; i < 8; ++i)
         payload.push_back(static_cast<char>(static_cast<uint64_t>(target) >> (8 * i)));
@@ -261,13 +291,13 @@ Request KickRequest(uint8_t type, int64_t target) {
 } // namespace
 
 TEST_F(TableRoomTest, OnlyAdministratorsKickAndOnlyOwnersKickForGood) {
-    room.Handle(1, KickRequest(0, 2));
+    room.Handle(1, KickPacket(0, 2));
     EXPECT_TRUE(room.TakePackets().empty());
     room.SetAdministrators("1,");
-    room.Handle(1, KickRequest(2, 2));
+    room.Handle(1, KickPacket(2, 2));
     EXPECT_TRUE(room.TakePackets().empty()) << "an administrator is not an owner";
     EXPECT_TRUE(room.TakeRemovals().empty());
-    room.Handle(1, KickRequest(1, 2));
+    room.Handle(1, KickPacket(1, 2));
     const auto packets = room.TakePackets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].Packet[0], 19);
@@ -277,14 +307,14 @@ TEST_F(TableRoomTest, OnlyAdministratorsKickAndOnlyOwnersKickForGood) {
     EXPECT_EQ(removals[0].UserId, 2);
     EXPECT_EQ(removals[0].KickType, 1);
     EXPECT_FALSE(removals[0].Expelled);
-    Request cut = KickRequest(0, 2);
+    Request cut = KickPacket(0, 2);
     cut.Payload = cut.Payload.substr(0, 5);
     room.Handle(1, cut);
     EXPECT_TRUE(room.TakePackets().empty());
     room.SetOwners("1,");
-    room.Handle(1, KickRequest(2, 2));
+    room.Handle(1, KickPacket(2, 2));
     EXPECT_EQ(room.TakeRemovals().size(), 1u);
-    room.Handle(1, KickRequest(3, 2));
+    room.Handle(1, KickPacket(3, 2));
     EXPECT_TRUE(room.TakeRemovals().empty()) << "no such kick type";
 }
 
