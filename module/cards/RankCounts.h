@@ -9,17 +9,17 @@
 
 namespace VestranoFunc::Detail {
 
-// One byte a rank, indexed by the rank number (Ranks.h: ace first, the jokers last), and
-// their total. A count is at most 255: a play, a hand, two decks hold far fewer of a rank,
-// and the counts of longer strings stop short of that (CountLetters). A string's letters
-// only (CountLetters) leave the jokers at 0.
+// One int a rank, indexed by the rank number (Ranks.h: ace first, the jokers last), and
+// their total. Ints rather than bytes: a byte store may alias the total, and the compiler
+// then writes the total back after every card counted, which the joker search feels. A
+// string's letters only (CountLetters) leave the jokers at 0.
 class RankCounts final {
 public:
     constexpr int operator[](int rank) const { return m_count[rank]; }
     constexpr int Total() const { return m_total; }
 
     constexpr void Add(int rank, int times = 1) {
-        m_count[rank] = static_cast<std::uint8_t>(m_count[rank] + times);
+        m_count[rank] += times;
         m_total += times;
     }
     constexpr void Remove(int rank, int times = 1) { Add(rank, -times); }
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    std::array<std::uint8_t, RankCount> m_count{};
+    std::array<int, RankCount> m_count{};
     int m_total = 0;
 };
 
