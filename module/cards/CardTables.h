@@ -2,6 +2,7 @@
 // Byte-indexed lookup tables behind the card functions (internal to the library). Every
 // table has 256 entries, so any byte of any string is a valid index.
 
+#include "cards/Ranks.h"
 #include "cards/VestranoFunc.h"
 
 #include <array>
@@ -10,8 +11,7 @@
 
 namespace VestranoFunc::Tables {
 
-// Ranks as small integers: 0 ace, 1 two .. 12 king, 13 small joker, 14 big joker.
-inline constexpr int RankCount = 15;
+using Detail::RankCount;
 inline constexpr std::uint8_t NoRank = 0xFF;
 
 using ByteTable = std::array<std::uint8_t, 256>;

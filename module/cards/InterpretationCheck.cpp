@@ -4,8 +4,6 @@
 #include "cards/PlayShape.h"
 #include "cards/VestranoFunc.h"
 
-#include <algorithm>
-
 namespace VestranoFunc {
 
 using namespace Detail;
@@ -17,12 +15,12 @@ namespace {
 // (same size, type pair run, triple run or triples with pairs, each top rank, with and
 // without a 2), which decides all it can return.
 template <class Visit> bool AnySequencePlay(int size, Visit &&visit) {
-    const auto offer = [&](TPlayType type, std::uint16_t keyMask, std::uint16_t all) {
+    const auto offer = [&](TPlayType type, RankMask keyMask, RankMask all) {
         PlayShape shape;
         shape.Type = type;
         shape.Size = size;
         shape.Key = RunTop(keyMask);
-        shape.HasTwo = (all & (1u << TwoRank)) != 0;
+        shape.HasTwo = all.Has(TwoRank);
         return visit(shape);
     };
     for (int start = 1; start <= RunPositions; ++start) {
@@ -36,10 +34,10 @@ template <class Visit> bool AnySequencePlay(int size, Visit &&visit) {
         if (size % 5 != 0 || start > 15 - k)
             continue;
         for (int pairs = 1; pairs <= 15 - k; ++pairs) {
-            const std::uint16_t triples = RunWindow(start, k);
-            const std::uint16_t pairMask = RunWindow(pairs, k);
-            if ((triples & pairMask) == 0 &&
-                offer(ptTriplesWithPairs, triples, static_cast<std::uint16_t>(triples | pairMask)))
+            const RankMask triples = RunWindow(start, k);
+            const RankMask pairMask = RunWindow(pairs, k);
+            if (!triples.Intersects(pairMask) &&
+                offer(ptTriplesWithPairs, triples, triples | pairMask))
                 return true;
         }
     }
@@ -50,12 +48,8 @@ template <class Visit> bool AnySequencePlay(int size, Visit &&visit) {
 bool SearchesTriplesWithPairs(int size, std::string_view core) {
     RankCounts counts;
     CountRanks(core, counts);
-    int groups = 0;
-    int longest = 0;
-    for (const int count : counts.Count) {
-        groups += count > 0;
-        longest = std::max(longest, count);
-    }
+    const int groups = counts.Present().Size();
+    const int longest = counts.Longest();
     const int fewestGroups = size == 10 ? 3 : size == 15 ? 5 : size == 20 ? 7 : 9;
     return size % 5 == 0 && size >= 10 && size <= 25 && groups >= fewestGroups && longest <= 3;
 }
@@ -81,7 +75,7 @@ bool IsValidInterpretation(std::string_view cards, std::string_view faces) {
     if (!SearchesTriplesWithPairs(size, core) || faces.substr(0, core.size()) != core)
         return false;
     const std::string_view letters = faces.substr(core.size());
-    const LetterCounts coreLetters = CountLetters(core);
+    const RankCounts coreLetters = CountLetters(core);
     return AnySequencePlay(size, [&](const PlayShape &previous) {
         return TriplesWithPairsLetters(coreLetters, &previous, jokers) == letters;
     });

@@ -21,18 +21,13 @@ public:
         , m_previous(previous)
         , m_list(list) {
         Detail::CountRanks(core, m_counts);
-        for (int rank = 0; rank < Detail::LetterCount; ++rank)
-            m_letters[rank] = m_counts.Count[rank];
-        const Detail::RankCounts &counts = m_counts;
+        m_letters = m_counts.Letters();
         for (int rank = 0; rank < Detail::RankCount; ++rank) {
-            const int count = counts.Count[rank];
-            if (count == 0)
-                continue;
-            ++m_groups;
-            if (count > m_longest)
-                m_longest = count;
+            const int count = m_counts[rank];
+            m_groups += count > 0;
+            m_longest = count > m_longest ? count : m_longest;
         }
-        OrderTwoGroups(counts);
+        OrderTwoGroups(m_counts);
     }
 
     void Build() {
@@ -155,13 +150,10 @@ private:
     void OrderTwoGroups(const Detail::RankCounts &counts) {
         if (m_groups != 2)
             return;
-        int ranks[2] = {-1, -1};
-        for (int rank = 0, found = 0; rank < Detail::RankCount; ++rank) {
-            if (counts.Count[rank] > 0)
-                ranks[found++] = rank;
-        }
-        const int a = counts.Count[ranks[0]];
-        const int b = counts.Count[ranks[1]];
+        const Detail::RankMask present = counts.Present();
+        const int ranks[2] = {present.Lowest(), present.Highest()};
+        const int a = counts[ranks[0]];
+        const int b = counts[ranks[1]];
         bool firstIsA = a > b;
         if (a == b) {
             const bool lowAce = ranks[0] == Detail::TwoRank || ranks[1] == Detail::TwoRank;
@@ -208,7 +200,7 @@ private:
         Detail::RankCounts ranks = m_counts;
         const auto want = [&](char letter, int times) {
             const int rank = At(CardRanks, letter);
-            for (int k = m_counts.Count[rank]; k < times; ++k) {
+            for (int k = m_counts[rank]; k < times; ++k) {
                 candidate.Append(letter);
                 ranks.Add(rank);
             }
@@ -237,15 +229,15 @@ private:
 
     void TriplesWithPairs() {
         Building(ptTriplesWithPairs);
-        const TCardString letters =
+        const Detail::CardWord letters =
             Detail::TriplesWithPairsLetters(m_letters, m_previous, m_jokers);
         if (letters.Empty())
             return;
         TCardString candidate(m_core);
-        candidate.Append(letters.View());
+        letters.AppendTo(candidate);
         Detail::RankCounts ranks = m_counts;
-        for (const char letter : letters.View())
-            ranks.Add(letter - 'A');
+        for (int i = 0; i < letters.Count(); ++i)
+            ranks.Add(letters[i] - 'A');
         Offer(candidate, ranks, ptTriplesWithPairs);
     }
 
@@ -255,7 +247,7 @@ private:
     const PlayShape *m_previous;
     Detail::InterpretationList &m_list;
     Detail::RankCounts m_counts;
-    Detail::LetterCounts m_letters{};
+    Detail::RankCounts m_letters;
     int m_groups = 0;
     int m_longest = 0;
     char m_first = 0;

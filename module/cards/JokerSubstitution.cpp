@@ -2,15 +2,18 @@
 
 #include "cards/CardTables.h"
 #include "cards/JokerSearch.h"
+#include "cards/PositionDigits.h"
 #include "cards/VestranoFunc.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace VestranoFunc {
 
 using namespace Tables;
+using Detail::CardWord;
+using Detail::PackedCounts;
 using Detail::PlayShape;
+using Detail::PositionDigits;
 using Detail::RankCounts;
 
 namespace {
@@ -19,11 +22,10 @@ using Detail::LetterCount;
 constexpr int RunLength = Detail::RunPositions;
 constexpr int MaxJokersInTriplesWithPairs = 3;
 
-using Detail::LetterCounts;
 using Detail::RankAtPosition;
 
 std::string Completed(std::string_view core, int length, int times, int jokers) {
-    const LetterCounts have = Detail::CountLetters(core);
+    const RankCounts have = Detail::CountLetters(core);
     const int start = Detail::FirstFittingWindow(length, times, have, jokers);
     if (start == 0)
         return {};
@@ -37,29 +39,26 @@ std::string Completed(std::string_view core, int length, int times, int jokers) 
 // The ranks the search starts from: the core's letters from the king down, at most three
 // of each, its aces last (with a fourth to sixth ace also standing before the king).
 struct SearchBase {
-    std::array<int, LetterCount> Counts{};
-    int Total = 0;
+    RankCounts Counts;
     int Start = 0;
     int End = 0;
 };
 
-bool MakeSearchBase(const LetterCounts &have, SearchBase &base) {
+bool MakeSearchBase(const RankCounts &have, SearchBase &base) {
     const int aces = have[0];
     const int topAces = std::clamp(aces - 3, 0, 3);
     const int bottomAces = std::min(aces, 3);
     int highest = -1; // highest non-ace rank present
     int lowest = -1;
     for (int rank = 1; rank < LetterCount; ++rank) {
-        base.Counts[rank] = std::min(have[rank], 3);
-        base.Total += base.Counts[rank];
+        base.Counts.Add(rank, std::min(have[rank], 3));
         if (base.Counts[rank] > 0) {
             highest = rank;
             lowest = lowest < 0 ? rank : lowest;
         }
     }
-    base.Counts[0] = topAces + bottomAces;
-    base.Total += base.Counts[0];
-    if (base.Total == 0)
+    base.Counts.Add(0, topAces + bottomAces);
+    if (base.Counts.Total() == 0)
         return false;
     const auto positionOf = [](int rank) {
         return rank == 0 ? 1 : RunLength - rank;
@@ -82,7 +81,7 @@ public:
         , m_jokers(jokers) {}
 
     // The substituted positions of the last accepted test in loop order, if any.
-    TCardString Run() {
+    CardWord Run() {
         if (!ChooseCountRule())
             return {};
         // Only ranks that may take a substituted letter are searched over. The loops run
@@ -129,10 +128,8 @@ private:
     // Which final counts of a rank could still make an accepted test: a test is only
     // accepted as a play of the type it must have, and every type fixes its group sizes.
     bool ChooseCountRule() {
-        const int size = m_base.Total + m_jokers;
-        int distinct = 0;
-        for (const int count : m_base.Counts)
-            distinct += count > 0;
+        const int size = m_base.Counts.Total() + m_jokers;
+        const int distinct = m_base.Counts.Present().Size();
         const auto allow = [this](int count) {
             m_allowed |= 1u << count;
         };
@@ -223,8 +220,8 @@ private:
             return;
         for (int i = 0; i < m_choiceCount; ++i) {
             const int rank = m_choices[i];
-            m_found.Append(static_cast<std::size_t>(m_added[rank]),
-                           RunOrder[LatestPosition(rank) - 1]);
+            for (int added = 0; added < m_added[rank]; ++added)
+                m_found.Append(RunOrder[LatestPosition(rank) - 1]);
         }
     }
 
@@ -238,181 +235,170 @@ private:
     int m_choiceCount = 0;
     std::array<int, LetterCount + 1> m_suffixMinimum{};
     std::array<int, LetterCount> m_added{};
-    TCardString m_found;
+    CardWord m_found;
 };
 
-// Where the lead's search keeps the digit of a position of RunOrder: later positions weigh
-// more.
-constexpr int PositionDigit(int position) {
-    return 2 * (position - 1);
-}
+// Leading, the search accepts exactly the tests that are triples with pairs: a run of
+// triples and a run of as many pairs. The test it accepts first has the most letters at
+// the lowest position, then at the next one up and so on; so rather than searched, the
+// pairs of runs the letters can complete are compared in that order, as PositionDigits
+// numbers of the letters they add. The ace stands at the one of its positions that lies in
+// the search window.
+class LeadingTriplesWithPairs {
+public:
+    LeadingTriplesWithPairs(PositionDigits others, int aces, int runLength)
+        : m_others(others)
+        , m_aces(aces)
+        , m_runLength(runLength) {}
 
-// Counts of at most three given four bits a rank made two bits a rank.
-constexpr std::uint32_t TwoBitsARank(std::uint64_t x) {
-    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
-    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
-    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<std::uint32_t>(x | x >> 16);
-}
+    // Step one: the search window, as MakeSearchBase finds it, and where the ace stands.
+    bool FindWindow() {
+        const int top = m_others.Empty() ? 1 : m_others.First();
+        const int bottom = m_aces > 0 ? 1 : m_others.Last();
+        m_start = std::max(top - 1, 1);
+        m_end = std::min(bottom + 1, RunLength);
+        if (m_end <= 2)
+            m_end = RunLength;
+        if (m_start > m_end)
+            return false;
+        const int acePosition = m_end == RunLength ? RunLength : 1;
+        m_ace = PositionDigits::Position(acePosition);
+        m_otherAce = PositionDigits::Position(RunLength + 1 - acePosition);
+        m_counts = m_others.WithDigit(acePosition, m_aces);
+        return true;
+    }
 
-// The sixteen two-bit digits of x in the reverse order.
-constexpr std::uint32_t ReversedDigits(std::uint32_t x) {
-    x = (x >> 2 & 0x33333333u) | (x & 0x33333333u) << 2;
-    x = (x >> 4 & 0x0F0F0F0Fu) | (x & 0x0F0F0F0Fu) << 4;
-    x = (x >> 8 & 0x00FF00FFu) | (x & 0x00FF00FFu) << 8;
-    return x >> 16 | x << 16;
-}
+    // Step two: which positions take letters, and what each lacks of a triple and of a
+    // pair. Letters go only to ranks inside the search window; a single must take one. A
+    // rank takes letters when short of three; an empty one needs two to hold a pair.
+    bool FindTakers(int jokers) {
+        const PositionDigits triples = m_counts.Where(3);
+        const PositionDigits available =
+            PositionDigits::Span(m_start, m_end).Minus(m_otherAce).Minus(triples);
+        if (!m_counts.Where(1).Within(available))
+            return false;
+        const PositionDigits takes = jokers >= 2 ? available : available & m_counts.Held();
+        // A rank that takes letters holds at most two.
+        const PositionDigits taken = m_counts.At(takes);
+        m_lackingThree = takes.Times(3) - taken;
+        m_lackingTwo = takes.Times(2) - taken;
+        m_mayHoldThree = triples | takes;
+        m_mayHoldTwo = m_counts.Where(2) | takes;
+        return true;
+    }
 
-// The sum of the two-bit digits of x.
-constexpr int DigitSum(std::uint32_t x) {
-    x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
-    x = (x & 0x0F0F0F0Fu) + (x >> 4 & 0x0F0F0F0Fu);
-    return static_cast<int>(x * 0x01010101u >> 24);
-}
+    // Step three: the letters of the first test the search accepts, 0 when it accepts none:
+    // of every run of triples and every run of pairs beside it that together hold all the
+    // ranks, the letters that weigh most.
+    PositionDigits BestLetters() const {
+        const PositionDigits held = m_counts.Held();
+        PositionDigits best;
+        for (const int tripleStart : StartsHolding(m_counts.Where(3))) {
+            const PositionDigits tripleRun = Window(tripleStart);
+            if (!tripleRun.Within(m_mayHoldThree))
+                continue;
+            const PositionDigits tripleLetters = m_lackingThree.At(tripleRun);
+            for (const int pairStart : StartsHolding(held.Minus(tripleRun))) {
+                const PositionDigits pairRun = Window(pairStart);
+                if (pairRun.Intersects(tripleRun) || !pairRun.Within(m_mayHoldTwo))
+                    continue;
+                best = std::max(best, tripleLetters | m_lackingTwo.At(pairRun));
+            }
+        }
+        return best;
+    }
+
+    // Step four: the letters spelled, from the highest position down.
+    static CardWord Spelled(PositionDigits letters) {
+        CardWord word;
+        for (PositionDigits left = letters.Held(); !left.Empty();) {
+            const int position = left.Last();
+            left = left.Minus(PositionDigits::Position(position));
+            const char letter = RankLetterOfRank[RankAtPosition(position)];
+            for (int added = letters.Digit(position); added > 0; --added)
+                word.Append(letter);
+        }
+        return word;
+    }
+
+private:
+    // The positions of the run starting at a position: one end of RunOrder stands for the
+    // other when the ace stands there.
+    PositionDigits Window(int start) const {
+        const PositionDigits window = PositionDigits::Span(start, start + m_runLength - 1);
+        return window.Intersects(m_otherAce) ? window.Minus(m_otherAce) | m_ace : window;
+    }
+
+    // The starts of the runs holding all these positions.
+    PositionDigits StartsHolding(PositionDigits set) const {
+        const int lastStart = RunLength + 1 - m_runLength;
+        PositionDigits starts = PositionDigits::Span(1, lastStart);
+        if (set.Intersects(m_ace))
+            starts = starts & (PositionDigits::Position(1) | PositionDigits::Position(lastStart));
+        const PositionDigits rest = set.Minus(m_ace);
+        if (rest.Empty())
+            return starts;
+        const int first = rest.First();
+        const int lowest = std::max(rest.Last() - m_runLength + 1, 1);
+        return lowest > first ? PositionDigits() : starts & PositionDigits::Span(lowest, first);
+    }
+
+    PositionDigits m_others; // the counts of all ranks but the ace
+    int m_aces;
+    int m_runLength;
+    int m_start = 0;
+    int m_end = 0;
+    PositionDigits m_ace;
+    PositionDigits m_otherAce;
+    PositionDigits m_counts; // with the ace
+    PositionDigits m_lackingThree;
+    PositionDigits m_lackingTwo;
+    PositionDigits m_mayHoldThree;
+    PositionDigits m_mayHoldTwo;
+};
 
 } // namespace
 
 namespace Detail {
 
-// Leading, the search accepts exactly the tests that are triples with pairs: size / 5
-// triples forming a run and as many pairs forming another. The test it accepts first has
-// the most letters at the lowest position, then at the next one up and so on; so rather
-// than searched, the pairs of runs the letters can complete are compared in that order.
-// Ranks are kept by their position in RunOrder, the ace at the one it takes in the search
-// window, as digits of base four (PositionDigit): counts and letters, which order the tests
-// as numbers, and sets of positions.
-LetterWord LeadingTriplesWithPairsWord(std::uint64_t counts, int jokers) {
+CardWord LeadingTriplesWithPairsLetters(PackedCounts core, int jokers) {
     if (jokers < 1 || jokers > MaxJokersInTriplesWithPairs)
         return {};
-    const std::uint32_t byRank = TwoBitsARank(counts);
-    const int total = DigitSum(byRank);
+    const PositionDigits others = PositionDigits::FromCounts(core);
+    const int aces = core.Count(AceRank);
+    const int total = others.Sum() + aces;
     const int size = total + jokers;
     if (total == 0 || size % 5 != 0 || size < 10 || size > 25)
         return {};
-    const int runLength = size / 5;
-    // The ranks but the ace by position: the two at 13 up to the king at 2.
-    const std::uint32_t digits = ReversedDigits(byRank >> 2) >> 6;
-    const std::uint32_t aces = byRank & 3u;
-    // A set of positions holds the low bit of each one's digit.
-    constexpr std::uint32_t LowBits = 0x5555555u;
-    const auto positionOf = [](std::uint32_t bit) {
-        return bit / 2 + 1;
-    };
-    // The search window, as MakeSearchBase finds it.
-    const std::uint32_t others = (digits | digits >> 1) & LowBits;
-    const int top = others == 0 ? 1 : positionOf(std::countr_zero(others));
-    const int bottom = aces > 0 ? 1 : positionOf(std::bit_width(others) - 1);
-    const int start = std::max(top - 1, 1);
-    int end = std::min(bottom + 1, RunLength);
-    if (end <= 2)
-        end = RunLength;
-    if (start > end)
+    LeadingTriplesWithPairs search(others, aces, size / 5);
+    if (!search.FindWindow() || !search.FindTakers(jokers))
         return {};
-    const int acePosition = end == RunLength ? RunLength : 1;
-    const std::uint32_t ace = 1u << PositionDigit(acePosition);
-    const std::uint32_t otherAce = 1u << PositionDigit(RunLength + 1 - acePosition);
-    const std::uint32_t byPosition = digits | aces * ace;
-    const std::uint32_t low = byPosition & LowBits;
-    const std::uint32_t high = byPosition >> 1 & LowBits;
-    const std::uint32_t singles = low & ~high;
-    const std::uint32_t pairs = high & ~low;
-    const std::uint32_t triples = low & high;
-    const std::uint32_t held = low | high;
-    const auto positions = [&](int first, int last) {
-        return LowBits & ((1u << PositionDigit(last + 1)) - 1) &
-               ~((1u << PositionDigit(first)) - 1) & ~otherAce;
-    };
-    // Letters go only to ranks inside the search window; a single must take one. A rank
-    // takes letters when short of three; an empty one needs two to hold a pair.
-    const std::uint32_t available = positions(start, end);
-    if (singles & ~available)
-        return {};
-    const std::uint32_t takes =
-        available & ~triples & (jokers >= 2 ? positions(1, RunLength) : held);
-    // What the ranks taking letters lack of a triple and of a pair (they hold at most two).
-    const std::uint32_t takingDigits = takes * 3;
-    const std::uint32_t takenCounts = byPosition & takingDigits;
-    const std::uint32_t lackingThree = (0xFFFFFFFu & takingDigits) - takenCounts;
-    const std::uint32_t lackingTwo = (0xAAAAAAAu & takingDigits) - takenCounts;
-    // The positions of a window: one end of RunOrder stands for the other when the ace
-    // stands there.
-    const int lastStart = RunLength + 1 - runLength;
-    const std::uint32_t windowAtOne = LowBits & ((1u << PositionDigit(runLength + 1)) - 1);
-    const auto window = [&](int from) {
-        std::uint32_t set = windowAtOne << PositionDigit(from);
-        if (set & otherAce)
-            set = (set & ~otherAce) | ace;
-        return set;
-    };
-    // The starts (bit = start) of the windows holding all these positions.
-    const auto startsHolding = [&](std::uint32_t set) {
-        unsigned starts = (2u << lastStart) - 2;
-        if (set & ace)
-            starts &= 2u | 1u << lastStart;
-        const std::uint32_t rest = set & ~ace;
-        if (rest != 0) {
-            const int first = positionOf(std::countr_zero(rest));
-            const int last = positionOf(std::bit_width(rest) - 1);
-            const int lowest = std::max(last - runLength + 1, 1);
-            if (lowest > first)
-                return 0u;
-            starts &= ((2u << first) - 1) & ~((1u << lowest) - 1);
-        }
-        return starts;
-    };
-    constexpr std::uint32_t Found = 1u << PositionDigit(RunLength + 1);
-    const std::uint32_t mayHoldThree = triples | takes;
-    const std::uint32_t mayHoldTwo = pairs | takes;
-    // A test's key: its letters, above a bit that marks a test found.
-    std::uint32_t bestKey = 0;
-    for (unsigned tripleStarts = startsHolding(triples); tripleStarts != 0;
-         tripleStarts &= tripleStarts - 1) {
-        const std::uint32_t tripleRun = window(std::countr_zero(tripleStarts));
-        if (tripleRun & ~mayHoldThree)
-            continue;
-        const std::uint32_t tripleLetters = lackingThree & tripleRun * 3;
-        // The pairs hold every rank the triples leave.
-        for (unsigned pairStarts = startsHolding(held & ~tripleRun); pairStarts != 0;
-             pairStarts &= pairStarts - 1) {
-            const std::uint32_t pairRun = window(std::countr_zero(pairStarts));
-            if ((pairRun & tripleRun) || (pairRun & ~mayHoldTwo))
-                continue;
-            bestKey = std::max(bestKey, Found | tripleLetters | (lackingTwo & pairRun * 3));
-        }
-    }
-    // The best key spells the letters: its digits, from the highest, are the ranks in order.
-    LetterWord letters;
-    for (std::uint32_t left = (bestKey | bestKey >> 1) & LowBits; left != 0;) {
-        const int bit = std::bit_width(left) - 1;
-        left &= ~(1u << bit);
-        const auto letter = static_cast<unsigned char>('A' + RankAtPosition(positionOf(bit)));
-        for (unsigned added = bestKey >> bit & 3u; added > 0; --added)
-            letters.Word |= static_cast<std::uint64_t>(letter) << (8 * letters.Count++);
-    }
-    return letters;
+    return LeadingTriplesWithPairs::Spelled(search.BestLetters());
 }
 
-LetterCounts CountLetters(std::string_view cards) {
-    LetterCounts counts{};
+RankCounts CountLetters(std::string_view cards) {
+    RankCounts counts;
     for (const char c : cards) {
         const char letter = RankOf(c);
-        if (letter >= 'A' && letter <= 'M')
-            ++counts[letter - 'A'];
+        if (letter >= 'A' && letter <= 'M' && counts[letter - 'A'] < MostLettersCounted)
+            counts.Add(letter - 'A');
     }
     return counts;
 }
 
-int FirstFittingWindow(int length, int times, const LetterCounts &have, int jokers) {
+int FirstFittingWindow(int length, int times, const RankCounts &have, int jokers) {
     const int span = std::max(length, 0);
     const int perRank = std::max(times, 0);
     for (int start = 1; start <= RunLength + 1 - span; ++start) {
         const int end = std::min(start + span - 1, RunLength);
         int unmatched = 0;
-        LetterCounts left = have;
+        // Only the ace stands at two positions, so only its cards are used up along a window.
+        int acesLeft = have[AceRank];
         for (int position = start; position <= end; ++position) {
-            int &count = left[RankAtPosition(position)];
-            const int used = std::min(count, perRank);
-            count -= used;
+            const int rank = RankAtPosition(position);
+            const int used = std::min(rank == AceRank ? acesLeft : have[rank], perRank);
+            if (rank == AceRank)
+                acesLeft -= used;
             unmatched += perRank - used;
         }
         if (unmatched == jokers)
@@ -422,8 +408,8 @@ int FirstFittingWindow(int length, int times, const LetterCounts &have, int joke
 }
 
 // Following a play, the search itself finds the letters.
-static TCardString FollowingTriplesWithPairsLetters(const LetterCounts &core,
-                                                    const PlayShape &previous, int jokers) {
+static CardWord FollowingTriplesWithPairsLetters(const RankCounts &core, const PlayShape &previous,
+                                                 int jokers) {
     SearchBase base;
     if (jokers < 1 || jokers > MaxJokersInTriplesWithPairs || !MakeSearchBase(core, base))
         return {};
@@ -432,36 +418,13 @@ static TCardString FollowingTriplesWithPairsLetters(const LetterCounts &core,
     return TriplesWithPairsSearch(base, &previous, jokers).Run();
 }
 
-static LetterWord LeadingWordOfCore(const LetterCounts &core, int jokers) {
-    // The search counts at most three of a rank; no test holds four aces.
-    if (core[0] > 3)
-        return {};
-    std::uint64_t counts = 0;
-    for (int rank = 0; rank < LetterCount; ++rank)
-        counts |= static_cast<std::uint64_t>(std::clamp(core[rank], 0, 3)) << (4 * rank);
-    return LeadingTriplesWithPairsWord(counts, jokers);
-}
-
-LetterWord TriplesWithPairsWord(const LetterCounts &core, const PlayShape *previous, int jokers) {
-    if (previous == nullptr)
-        return LeadingWordOfCore(core, jokers);
-    const TCardString letters = FollowingTriplesWithPairsLetters(core, *previous, jokers);
-    LetterWord word;
-    for (const char letter : letters.View())
-        word.Word |= static_cast<std::uint64_t>(static_cast<unsigned char>(letter))
-                     << (8 * word.Count++);
-    return word;
-}
-
-TCardString TriplesWithPairsLetters(const LetterCounts &core, const PlayShape *previous,
-                                    int jokers) {
+CardWord TriplesWithPairsLetters(const RankCounts &core, const PlayShape *previous, int jokers) {
     if (previous != nullptr)
         return FollowingTriplesWithPairsLetters(core, *previous, jokers);
-    const LetterWord word = LeadingWordOfCore(core, jokers);
-    TCardString letters;
-    for (int i = 0; i < word.Count; ++i)
-        letters.Append(static_cast<char>(word.Word >> (8 * i)));
-    return letters;
+    // The search counts at most three of a rank; no test holds four aces.
+    if (core[AceRank] > 3)
+        return {};
+    return LeadingTriplesWithPairsLetters(core.Packed(3), jokers);
 }
 
 } // namespace Detail
@@ -480,9 +443,13 @@ std::string FillStraight(int length, std::string_view core, int jokers) {
 
 std::string FillTriplesWithPairs(std::string_view core, std::string_view previous, int jokers) {
     const PlayShape previousShape = Detail::ShapeOf(previous);
-    const TCardString letters = Detail::TriplesWithPairsLetters(
+    const CardWord letters = Detail::TriplesWithPairsLetters(
         Detail::CountLetters(core), previous.empty() ? nullptr : &previousShape, jokers);
-    return letters.Empty() ? std::string() : std::string(core) + letters.Str();
+    if (letters.Empty())
+        return {};
+    std::string filled(core);
+    letters.AppendTo(filled);
+    return filled;
 }
 
 void AddIfBeats(std::vector<std::string> &list, std::string_view candidate, TPlayType type,

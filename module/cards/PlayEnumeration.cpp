@@ -7,13 +7,15 @@
 // search would list exactly that shape for it; no search runs twice for one core.
 
 #include "cards/CardTables.h"
+#include "cards/CardWord.h"
 #include "cards/JokerSearch.h"
+#include "cards/PackedCounts.h"
 #include "cards/PlayShape.h"
+#include "cards/RankCounts.h"
+#include "cards/RankMask.h"
 #include "cards/VestranoFunc.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <initializer_list>
 
 namespace VestranoFunc {
@@ -31,9 +33,8 @@ enum class ShapeKind { Repeated, TripleWithPair, Run, TriplesWithPairs };
 
 // A multiset of rank letters that forms a play, and how the joker search builds it.
 struct LetterShape {
-    LetterCounts Count{};
-    std::uint16_t Mask = 0;
-    int Size = 0;
+    RankCounts Count;
+    RankMask Mask;
     TPlayType Type = ptInvalid;
     ShapeKind Kind = ShapeKind::Repeated;
     int Start = 0;     // runs: first position in RunOrder; triples with pairs: the triples'
@@ -42,33 +43,22 @@ struct LetterShape {
     int Times = 0;     // runs: cards per rank
     int Triple = 0;    // triple with pair: the ranks
     int Pair = 0;
-    int Ranks = 0;            // how many ranks it holds
-    std::uint64_t Packed = 0; // Count, four bits a rank (PackCount)
-    PlayShape Faces;          // the type and strength of the play it forms
+    int Ranks = 0;       // how many ranks it holds
+    PackedCounts Packed; // Count
+    PlayShape Faces;     // the type and strength of the play it forms
 
-    void Add(std::uint16_t mask, int times) {
+    int Size() const { return Count.Total(); }
+    void Add(RankMask mask, int times) {
         Mask |= mask;
-        for (int rank = 0; rank < LetterCount; ++rank) {
-            if (mask >> rank & 1u) {
-                Count[rank] += times;
-                Size += times;
-            }
-        }
+        for (const int rank : mask)
+            Count.Add(rank, times);
     }
 };
 
-// Four bits for each rank's count, lowest rank first: counts up to 15 compared and added at once.
-constexpr std::uint64_t PackCount(int rank, int count) {
-    return static_cast<std::uint64_t>(count) << (4 * rank);
-}
-constexpr int CountOf(std::uint64_t counts, int rank) {
-    return static_cast<int>(counts >> (4 * rank) & 15u);
-}
-
-// The letters that complete a core, and their counts packed.
+// The letters that complete a core, and their counts.
 struct Completed {
-    LetterWord Letters;
-    std::uint64_t Added = 0;
+    CardWord Letters;
+    PackedCounts Added;
 };
 
 // Remembers the triples-with-pairs completion of each core (keyed by its letters and
@@ -110,16 +100,16 @@ private:
 };
 
 struct Part {
-    unsigned Mask;
+    RankMask Mask;
     int Times;
 };
 
-// A core under construction: its counts (packed), the ranks it still holds, those it holds
-// fewer of than the shape, and how many of the shape's ranks it lost.
+// A core under construction: its counts, the ranks it still holds, those it holds fewer of
+// than the shape, and how many of the shape's ranks it lost.
 struct Core {
-    std::uint64_t Counts = 0;
-    std::uint16_t Present = 0;
-    std::uint16_t ShortOf = 0;
+    PackedCounts Counts;
+    RankMask Present;
+    RankMask ShortOf;
     int Emptied = 0;
 };
 
@@ -128,14 +118,10 @@ LetterShape Make(TPlayType type, ShapeKind kind, std::initializer_list<Part> par
     shape.Type = type;
     shape.Kind = kind;
     for (const Part &part : parts)
-        shape.Add(static_cast<std::uint16_t>(part.Mask), part.Times);
-    RankCounts faces;
-    for (int rank = 0; rank < LetterCount; ++rank)
-        faces.Add(rank, shape.Count[rank]);
-    shape.Faces = ShapeOf(faces);
-    shape.Ranks = std::popcount(static_cast<unsigned>(shape.Mask));
-    for (int rank = 0; rank < LetterCount; ++rank)
-        shape.Packed += PackCount(rank, shape.Count[rank]);
+        shape.Add(part.Mask, part.Times);
+    shape.Faces = ShapeOf(shape.Count);
+    shape.Ranks = shape.Mask.Size();
+    shape.Packed = shape.Count.Packed();
     return shape;
 }
 
@@ -163,14 +149,14 @@ std::vector<LetterShape> MakeShapes() {
                                : size == 3 ? ptTriple
                                            : ptBomb;
         for (int rank = 0; rank < LetterCount; ++rank)
-            shapes.push_back(Make(type, ShapeKind::Repeated, {{1u << rank, size}}));
+            shapes.push_back(Make(type, ShapeKind::Repeated, {{RankMask::Of(rank), size}}));
     }
     for (int triple = 0; triple < LetterCount; ++triple) {
         for (int pair = 0; pair < LetterCount; ++pair) {
             if (pair == triple)
                 continue;
             LetterShape shape = Make(ptTripleWithPair, ShapeKind::TripleWithPair,
-                                     {{1u << triple, 3}, {1u << pair, 2}});
+                                     {{RankMask::Of(triple), 3}, {RankMask::Of(pair), 2}});
             shape.Triple = triple;
             shape.Pair = pair;
             shapes.push_back(shape);
@@ -181,10 +167,10 @@ std::vector<LetterShape> MakeShapes() {
     AddRuns(shapes, ptTripleRun, 3, 2, 9);
     for (int k = 2; k <= 5; ++k) {
         for (int triples = 1; triples <= 15 - k; ++triples) {
-            const std::uint16_t tripleMask = RunWindow(triples, k);
+            const RankMask tripleMask = RunWindow(triples, k);
             for (int pairs = 1; pairs <= 15 - k; ++pairs) {
-                const std::uint16_t pairMask = RunWindow(pairs, k);
-                if ((tripleMask & pairMask) != 0)
+                const RankMask pairMask = RunWindow(pairs, k);
+                if (tripleMask.Intersects(pairMask))
                     continue;
                 LetterShape shape = Make(ptTriplesWithPairs, ShapeKind::TriplesWithPairs,
                                          {{tripleMask, 3}, {pairMask, 2}});
@@ -205,35 +191,24 @@ const std::vector<LetterShape> &AllShapes() {
 
 // The codes of one rank a hand holds, in hand order: two decks hold eight of a rank.
 constexpr int MostOfARank = 8;
+static_assert(MostOfARank <= CardWord::Capacity);
 using RankCodes = std::array<char, MostOfARank>;
-
-// Eight bytes as one word, the first lowest.
-inline std::uint64_t WordAt(const char *bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-constexpr std::uint64_t RepeatedWord(char c) {
-    return 0x0101010101010101ull * static_cast<unsigned char>(c);
-}
-// The low count (0..7) bytes of a word.
-constexpr std::uint64_t LowBytes(int count) {
-    return (std::uint64_t{1} << (8 * count)) - 1;
-}
 
 // Room for a play's string and a word written at its end.
 constexpr std::size_t StageBytes = 40;
-static_assert(StageBytes >= MaxPlaySize + sizeof(std::uint64_t));
+static_assert(StageBytes >= MaxPlaySize + CardWord::Capacity);
 using StageChars = std::array<char, StageBytes>;
 
 // A core with jokers makes one play for each number of small jokers among them.
 constexpr int MostPlaysOfACore = 3;
 
-// The jokers of a play by the number of small ones, which come first: '0' is one below '1'.
+// The jokers of a play by the number of small ones, which come first.
 constexpr auto JokerWords = [] {
-    std::array<std::uint64_t, MaxJokers + 1> words{};
-    for (int small = 0; small <= MaxJokers; ++small)
-        words[small] = RepeatedWord('1') - (RepeatedWord(1) & LowBytes(small));
+    std::array<CardWord, MaxJokers + 1> words{};
+    for (int small = 0; small <= MaxJokers; ++small) {
+        for (int i = 0; i < CardWord::Capacity; ++i)
+            words[small].Append(i < small ? '0' : '1');
+    }
     return words;
 }();
 
@@ -241,8 +216,8 @@ constexpr auto JokerWords = [] {
 // at once copied makes the processor wait, at each wide load, for the narrow stores it
 // covers; so the plays stay staged until the next core is found, and their strings are then
 // copied in one piece each. Their places in the list are taken at once, so they keep their
-// order. Each piece of a string is written a whole word at a time at its end, of which the
-// next piece overwrites what is not the string's.
+// order. Each piece of a string is written a whole CardWord at a time at its end, of which
+// the next piece overwrites what is not the string's.
 struct StagedPlays {
     std::size_t First = 0; // the place of the first in the list
     int Count = 0;         // 0: none staged
@@ -251,31 +226,30 @@ struct StagedPlays {
     // The faces, then the cards of each play: they differ in the jokers (small ones first).
     std::array<StageChars, 1 + MostPlaysOfACore> Texts{};
 
-    // Appends, to the texts from First to Last, all of length size, the count (0..8) low
-    // bytes of word; returns the new length.
-    template <int First, int Last> int Append(int size, std::uint64_t word, int count) {
+    // Appends word to the texts from First to Last, all of length size; returns the new
+    // length.
+    template <int First, int Last> int Append(int size, CardWord word) {
         for (int text = First; text <= Last; ++text)
-            std::memcpy(Texts[text].data() + size, &word, sizeof word);
-        return size + count;
+            word.Store(Texts[text].data() + size);
+        return size + word.Count();
     }
 };
 
 // Appends to those texts, for each rank of mask from the lowest up, its first codes as many
-// as counts (packed) holds; returns the new length.
+// as counts holds; returns the new length.
 template <int First, int Last>
 int PutRanks(StagedPlays &staged, int size, const std::array<RankCodes, RankCount> &codes,
-             std::uint64_t counts, std::uint16_t mask) {
-    for (unsigned left = mask; left != 0; left &= left - 1) {
-        const int rank = std::countr_zero(left);
-        size = staged.Append<First, Last>(size, WordAt(codes[rank].data()), CountOf(counts, rank));
-    }
+             PackedCounts counts, RankMask mask) {
+    for (const int rank : mask)
+        size = staged.Append<First, Last>(size, CardWord::Load(codes[rank], counts.Count(rank)));
     return size;
 }
 
 // Appends count copies of c to the faces.
 inline int PutRepeated(StagedPlays &staged, int size, char c, int count) {
-    for (int written = 0; written < count; written += MostOfARank)
-        size = staged.Append<0, 0>(size, RepeatedWord(c), std::min(count - written, MostOfARank));
+    for (int written = 0; written < count; written += CardWord::Capacity)
+        size = staged.Append<0, 0>(
+            size, CardWord::Repeated(c, std::min(count - written, CardWord::Capacity)));
     return size;
 }
 
@@ -288,13 +262,13 @@ public:
         , m_previous(previous)
         , m_plays(plays)
         , m_listed(plays.size())
-        , m_small(hand.Count[SmallJokerRank])
-        , m_big(hand.Count[BigJokerRank]) {
+        , m_small(hand[SmallJokerRank])
+        , m_big(hand[BigJokerRank]) {
         for (int times = 1; times <= 3; ++times) {
             for (int position = 1; position <= RunPositions; ++position) {
                 const int rank = RankAtPosition(position);
                 m_lacking[times][position] =
-                    m_lacking[times][position - 1] + std::max(times - hand.Count[rank], 0);
+                    m_lacking[times][position - 1] + std::max(times - hand[rank], 0);
             }
         }
     }
@@ -303,7 +277,7 @@ public:
     void Run() {
         JokerOnlyPlays();
         for (const LetterShape &shape : AllShapes()) {
-            if (Wanted(shape.Type, shape.Size))
+            if (Wanted(shape.Type, shape.Size()))
                 Visit(shape);
         }
         Unstage(m_staged);
@@ -345,7 +319,7 @@ private:
         // Only the completion builds triples with pairs, and never with four jokers.
         const int usable =
             shape.Kind == ShapeKind::TriplesWithPairs ? MaxJokersInTriplesWithPairs : MaxJokers;
-        const int jokers = std::min({m_small + m_big, usable, shape.Size - 1});
+        const int jokers = std::min({m_small + m_big, usable, shape.Size() - 1});
         if (lacking > jokers || !Accepted(shape.Faces))
             return;
         if (lacking == 0) {
@@ -360,13 +334,10 @@ private:
 
     int Lacking(const LetterShape &shape) const {
         switch (shape.Kind) {
-        case ShapeKind::Repeated: {
-            const int rank = std::countr_zero(static_cast<unsigned>(shape.Mask));
-            return std::max(shape.Size - m_hand.Count[rank], 0);
-        }
+        case ShapeKind::Repeated:
+            return std::max(shape.Size() - m_hand[shape.Mask.Lowest()], 0);
         case ShapeKind::TripleWithPair:
-            return std::max(3 - m_hand.Count[shape.Triple], 0) +
-                   std::max(2 - m_hand.Count[shape.Pair], 0);
+            return std::max(3 - m_hand[shape.Triple], 0) + std::max(2 - m_hand[shape.Pair], 0);
         case ShapeKind::Run:
             return WindowLacking(shape.Times, shape.Start, shape.Length);
         case ShapeKind::TriplesWithPairs:
@@ -388,20 +359,19 @@ private:
         m_shape = &shape;
         LimitCores();
         int forced = 0;
-        Core core{shape.Packed, shape.Mask, 0, 0};
-        for (unsigned left = shape.Mask; left != 0; left &= left - 1) {
-            const int rank = std::countr_zero(left);
-            const int least = std::max(shape.Count[rank] - m_hand.Count[rank], 0);
+        Core core{shape.Packed, shape.Mask, {}, 0};
+        for (const int rank : shape.Mask) {
+            const int least = std::max(shape.Count[rank] - m_hand[rank], 0);
             forced += least;
-            core.Counts -= PackCount(rank, least);
+            core.Counts -= PackedCounts::Of(rank, least);
             if (least > 0)
-                core.ShortOf = static_cast<std::uint16_t>(core.ShortOf | 1u << rank);
+                core.ShortOf = core.ShortOf.With(rank);
             if (least == shape.Count[rank]) {
                 ++core.Emptied;
-                core.Present = static_cast<std::uint16_t>(core.Present & ~(1u << rank));
+                core.Present = core.Present.Without(rank);
             }
         }
-        if (core.Emptied > m_mostEmptied || (m_kept >= 0 && CountOf(core.Counts, m_kept) == 0))
+        if (core.Emptied > m_mostEmptied || (m_kept >= 0 && core.Counts.Count(m_kept) == 0))
             return;
         for (int jokers = std::max(forced, 1); jokers <= most; ++jokers)
             TakeOut(core.Present, jokers - forced, jokers, core);
@@ -428,7 +398,7 @@ private:
             break;
         }
         // Following a run, the triples-with-pairs completion may build it from other cores.
-        const bool completes = m_previous != nullptr && shape.Size % 5 == 0 && shape.Size >= 10;
+        const bool completes = m_previous != nullptr && shape.Size() % 5 == 0 && shape.Size() >= 10;
         if (completes) {
             m_mostEmptied = ranks;
             return;
@@ -436,9 +406,9 @@ private:
         int fewestGroups = 1;
         if (shape.Type == ptStraight)
             fewestGroups = 2;
-        else if (shape.Type == ptPairRun && shape.Size == 10)
+        else if (shape.Type == ptPairRun && shape.Size() == 10)
             fewestGroups = 3;
-        else if (shape.Size >= 6)
+        else if (shape.Size() >= 6)
             fewestGroups = ranks - 1;
         m_mostEmptied = ranks - fewestGroups;
         if (shape.Start > 1)
@@ -446,31 +416,31 @@ private:
     }
 
     // Takes extra more cards out of the core, from the ranks in candidates upwards.
-    void TakeOut(unsigned candidates, int extra, int jokers, Core core) {
+    void TakeOut(RankMask candidates, int extra, int jokers, Core core) {
         if (extra == 0) {
             Found(jokers, core);
             return;
         }
-        for (unsigned left = candidates; left != 0; left &= left - 1) {
-            const int rank = std::countr_zero(left);
-            const int before = CountOf(core.Counts, rank);
+        for (RankMask left = candidates; !left.Empty(); left = left.WithoutLowest()) {
+            const int rank = left.Lowest();
+            const int before = core.Counts.Count(rank);
             const int most = std::min(extra, rank == m_kept ? before - 1 : before);
             for (int taken = 1; taken <= most; ++taken) {
                 const bool empties = taken == before;
                 if (core.Emptied + empties > m_mostEmptied)
                     break;
                 Core smaller = core;
-                smaller.Counts -= PackCount(rank, taken);
-                smaller.ShortOf = static_cast<std::uint16_t>(core.ShortOf | 1u << rank);
+                smaller.Counts -= PackedCounts::Of(rank, taken);
+                smaller.ShortOf = core.ShortOf.With(rank);
                 if (empties) {
-                    smaller.Present = static_cast<std::uint16_t>(core.Present & ~(1u << rank));
+                    smaller.Present = core.Present.Without(rank);
                     ++smaller.Emptied;
                 }
                 // Most cores are complete one rank down: no call for them.
                 if (taken == extra)
                     Found(jokers, smaller);
                 else
-                    TakeOut(left & (left - 1), extra - taken, jokers, smaller);
+                    TakeOut(left.WithoutLowest(), extra - taken, jokers, smaller);
             }
         }
     }
@@ -489,14 +459,15 @@ private:
     int PutCompletion(StagedPlays &staged, int size) const {
         const LetterShape &shape = *m_shape;
         const auto putLetters = [&](int rank, int count) {
-            size = staged.Append<0, 0>(size, RepeatedWord(Tables::RankLetterOfRank[rank]), count);
+            size = staged.Append<0, 0>(size,
+                                       CardWord::Repeated(Tables::RankLetterOfRank[rank], count));
         };
         switch (shape.Kind) {
         case ShapeKind::Repeated:
             break;
         case ShapeKind::TripleWithPair:
-            putLetters(shape.Triple, 3 - CountOf(m_core, shape.Triple));
-            putLetters(shape.Pair, 2 - CountOf(m_core, shape.Pair));
+            putLetters(shape.Triple, 3 - m_core.Count(shape.Triple));
+            putLetters(shape.Pair, 2 - m_core.Count(shape.Pair));
             break;
         case ShapeKind::Run:
         case ShapeKind::TriplesWithPairs:
@@ -505,21 +476,21 @@ private:
                 // window and below them otherwise; each lacks what the core has of it less
                 // than the run's cards per rank, which only the ranks it is short of do.
                 const auto putLacking = [&](int rank) {
-                    putLetters(rank, shape.Times - CountOf(m_core, rank));
+                    putLetters(rank, shape.Times - m_core.Count(rank));
                 };
                 const bool aceOnTop = shape.Start == 1;
-                const bool aceShort = (m_shortOf >> AceRank & 1u) != 0;
+                const bool aceShort = m_shortOf.Has(AceRank);
                 if (aceShort && aceOnTop)
                     putLacking(AceRank);
-                for (unsigned left = m_shortOf & ~(1u << AceRank); left != 0;) {
-                    const int rank = std::bit_width(left) - 1;
-                    left &= ~(1u << rank);
+                for (RankMask left = m_shortOf.Without(AceRank); !left.Empty();) {
+                    const int rank = left.Highest();
+                    left = left.Without(rank);
                     putLacking(rank);
                 }
                 if (aceShort && !aceOnTop)
                     putLacking(AceRank);
             } else {
-                size = staged.Append<0, 0>(size, m_completion->Word, m_completion->Count);
+                size = staged.Append<0, 0>(size, *m_completion);
             }
             break;
         }
@@ -530,9 +501,9 @@ private:
     // core: m_runListed for the run builders, m_completion for triples with pairs.
     bool MayBeListed(int jokers) {
         const LetterShape &shape = *m_shape;
-        const std::uint16_t mask = m_coreMask;
+        const RankMask mask = m_coreMask;
         const int groups = m_coreGroups;
-        m_coreTop = std::countr_zero(static_cast<unsigned>(mask));
+        m_coreTop = mask.Lowest();
         m_runListed = false;
         m_completion = nullptr;
         switch (shape.Kind) {
@@ -545,7 +516,7 @@ private:
             // one rank keeps all the run's cards.
             const int longest = groups > jokers ? shape.Times : Longest();
             m_runListed =
-                RunBuilt(shape.Size, groups, longest) && FirstWindowHolding(mask) == shape.Start;
+                RunBuilt(shape.Size(), groups, longest) && FirstWindowHolding(mask) == shape.Start;
             // Following a run, the triples-with-pairs completion may return one.
             if (!m_runListed && m_previous != nullptr)
                 m_completion = Completion(jokers, groups, longest);
@@ -560,8 +531,8 @@ private:
 
     int Longest() const {
         int longest = 0;
-        for (unsigned left = m_coreMask; left != 0; left &= left - 1)
-            longest = std::max(longest, CountOf(m_core, std::countr_zero(left)));
+        for (const int rank : m_coreMask)
+            longest = std::max(longest, m_core.Count(rank));
         return longest;
     }
 
@@ -589,13 +560,13 @@ private:
     }
 
     // The first window of the shape's length from the top that holds all these ranks.
-    int FirstWindowHolding(std::uint16_t mask) const {
+    int FirstWindowHolding(RankMask mask) const {
         // A core that keeps the bottom rank of a run below the top fits no higher window,
         // unless that rank is the ace, which also stands at the top.
         if (m_kept >= 0 && m_kept != AceRank)
             return m_shape->Start;
         for (int start = 1; start <= 15 - m_shape->Length; ++start) {
-            if ((mask & ~RunWindow(start, m_shape->Length)) == 0)
+            if (mask.Within(RunWindow(start, m_shape->Length)))
                 return start;
         }
         return 0;
@@ -603,32 +574,24 @@ private:
 
     // The triples-with-pairs completion of the core when the search runs it and it
     // completes the core to exactly the shape.
-    const LetterWord *Completion(int jokers, int k, int L) {
-        const int size = m_shape->Size;
+    const CardWord *Completion(int jokers, int k, int L) {
+        const int size = m_shape->Size();
         const int fewestGroups = size == 10 ? 3 : size == 15 ? 5 : size == 20 ? 7 : 9;
         if (size % 5 != 0 || size < 10 || k < fewestGroups || L > 3 ||
             jokers > MaxJokersInTriplesWithPairs)
             return nullptr;
-        const std::uint64_t counts = m_core;
-        // The counts take 52 bits, the jokers go above them.
-        const std::uint64_t key = counts | static_cast<std::uint64_t>(jokers) << 60;
-        const Completed &completed = m_completions.Get(key, [&] {
+        const PackedCounts counts = m_core;
+        const Completed &completed = m_completions.Get(counts.Key(jokers), [&] {
             Completed result;
-            if (m_previous == nullptr) {
-                result.Letters = LeadingTriplesWithPairsWord(counts, jokers);
-            } else {
-                LetterCounts letters{};
-                for (int rank = 0; rank < LetterCount; ++rank)
-                    letters[rank] = CountOf(counts, rank);
-                result.Letters = TriplesWithPairsWord(letters, m_previous, jokers);
-            }
-            for (int i = 0; i < result.Letters.Count; ++i) {
-                const int letter = static_cast<int>(result.Letters.Word >> (8 * i) & 0xFF);
-                result.Added += PackCount(letter - 'A', 1);
-            }
+            result.Letters =
+                m_previous == nullptr
+                    ? LeadingTriplesWithPairsLetters(counts, jokers)
+                    : TriplesWithPairsLetters(RankCounts::FromPacked(counts), m_previous, jokers);
+            for (int i = 0; i < result.Letters.Count(); ++i)
+                result.Added += PackedCounts::Of(result.Letters[i] - 'A', 1);
             return result;
         });
-        if (completed.Letters.Count == 0 || counts + completed.Added != m_shape->Packed)
+        if (completed.Letters.Empty() || counts + completed.Added != m_shape->Packed)
             return nullptr;
         return &completed.Letters;
     }
@@ -660,7 +623,7 @@ private:
         int size = 0;
         if (m_shape->Kind == ShapeKind::Repeated) {
             // Pairs and triples repeat the core's first code, bombs its rank letter.
-            const int faces = m_shape->Size;
+            const int faces = m_shape->Size();
             PutRepeated(staged, 0,
                         faces <= 3 ? m_codes[m_coreTop].front()
                                    : Tables::RankLetterOfRank[m_coreTop],
@@ -671,11 +634,11 @@ private:
             size = PutRanks<0, Plays>(staged, 0, m_codes, m_core, m_coreMask);
             staged.FacesSize = PutCompletion(staged, size);
         }
-        staged.Append<1, 1>(size, JokerWords[fewest], jokers);
+        staged.Append<1, 1>(size, JokerWords[fewest].First(jokers));
         if constexpr (Plays >= 2)
-            staged.Append<2, 2>(size, JokerWords[fewest + 1], jokers);
+            staged.Append<2, 2>(size, JokerWords[fewest + 1].First(jokers));
         if constexpr (Plays >= 3)
-            staged.Append<3, 3>(size, JokerWords[fewest + 2], jokers);
+            staged.Append<3, 3>(size, JokerWords[fewest + 2].First(jokers));
         staged.CardsSize = size + jokers;
     }
 
@@ -728,13 +691,13 @@ private:
     int m_mostEmptied = 0;
     int m_kept = -1;
     int m_shapeRanks = 0;
-    std::uint64_t m_core = 0; // packed counts
+    PackedCounts m_core;
     int m_coreGroups = 0;
     int m_coreTop = 0;
-    std::uint16_t m_coreMask = 0;
-    std::uint16_t m_shortOf = 0; // the shape's ranks the core has fewer of
+    RankMask m_coreMask;
+    RankMask m_shortOf; // the shape's ranks the core has fewer of
     bool m_runListed = false;
-    const LetterWord *m_completion = nullptr;
+    const CardWord *m_completion = nullptr;
     CompletionCache m_completions;
     StagedPlays m_staged;
 };
@@ -752,7 +715,7 @@ void EnumeratePlays(std::string_view hand, std::string_view previous,
         if (index < 0 || ++copies[index] > CopiesPerDeck)
             return;
         const int rank = Tables::At(Tables::CardRanks, c);
-        codes[rank][counts.Count[rank]] = c;
+        codes[rank][counts[rank]] = c;
         counts.Add(rank);
     }
     const PlayShape previousShape = ShapeOf(previous);

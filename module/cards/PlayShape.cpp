@@ -3,21 +3,8 @@
 #include "cards/CardTables.h"
 
 #include <array>
-#include <bit>
 
 namespace VestranoFunc::Detail {
-
-namespace {
-
-constexpr std::uint16_t Bit(int rank) {
-    return static_cast<std::uint16_t>(1u << rank);
-}
-
-char SingleRankLetter(std::uint16_t mask) {
-    return Tables::RankLetterOfRank[std::countr_zero(mask)];
-}
-
-} // namespace
 
 bool CountRanks(std::string_view cards, RankCounts &counts) {
     for (const char c : cards) {
@@ -31,27 +18,28 @@ bool CountRanks(std::string_view cards, RankCounts &counts) {
 
 // With a 2 among its ranks a run's groups are ordered king down to ace (ace low),
 // otherwise ace first.
-char RunTop(std::uint16_t mask) {
-    if ((mask & Bit(AceRank)) && !(mask & Bit(TwoRank)))
+char RunTop(RankMask mask) {
+    if (mask.Has(AceRank) && !mask.Has(TwoRank))
         return 'A';
-    return Tables::RankLetterOfRank[std::bit_width(mask) - 1];
+    return Tables::RankLetterOfRank[mask.Highest()];
 }
 
-bool IsRun(std::uint16_t mask) {
-    if (mask == 0 || (mask & JokerRanks))
+bool IsRun(RankMask mask) {
+    if (mask.Empty() || mask.Intersects(JokerRanks))
         return false;
-    // Without a 2 the ace sits above the king (bit 13 stands for it here).
-    if (!(mask & Bit(TwoRank)) && (mask & Bit(AceRank)))
-        mask = static_cast<std::uint16_t>((mask & ~Bit(AceRank)) | Bit(13));
-    const unsigned shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
+    // Without a 2 the ace sits above the king, where no other rank of a run is.
+    constexpr int AboveKing = KingRank + 1;
+    if (!mask.Has(TwoRank) && mask.Has(AceRank))
+        mask = mask.Without(AceRank).With(AboveKing);
+    return mask.IsConsecutive();
 }
 
 namespace {
 
-// The shape of n cards whose ranks are counted in count (indexed by rank); present has a
-// bit for every rank counted.
-template <class Count> PlayShape Classify(const Count &count, std::uint16_t present, int n) {
+// The shape of the cards counted; present holds every rank counted. Inlined into both
+// callers, so that a string's counts, just written, are read where they lie.
+[[gnu::always_inline]] inline PlayShape Classify(const RankCounts &count, RankMask present) {
+    const int n = count.Total();
     PlayShape shape;
     shape.Size = n;
     shape.HasTwo = count[TwoRank] > 0;
@@ -61,18 +49,17 @@ template <class Count> PlayShape Classify(const Count &count, std::uint16_t pres
     int longest = 0;
     int pairCount = 0;
     int tripleCount = 0;
-    std::uint16_t pairs = 0;
-    std::uint16_t triples = 0;
-    for (unsigned left = present; left != 0; left &= left - 1) {
-        const int rank = std::countr_zero(left);
+    RankMask pairs;
+    RankMask triples;
+    for (const int rank : present) {
         const int cards = count[rank];
         ++groups;
         longest = cards > longest ? cards : longest;
         if (cards == 2) {
-            pairs |= Bit(rank);
+            pairs |= RankMask::Of(rank);
             ++pairCount;
         } else if (cards == 3) {
-            triples |= Bit(rank);
+            triples |= RankMask::Of(rank);
             ++tripleCount;
         }
     }
@@ -93,7 +80,7 @@ template <class Count> PlayShape Classify(const Count &count, std::uint16_t pres
                IsRun(pairs);
     };
     if (groups == 1) {
-        const char letter = SingleRankLetter(present);
+        const char letter = Tables::RankLetterOfRank[present.Lowest()];
         switch (n) {
         case 1:
             return set(ptSingle, letter);
@@ -112,7 +99,7 @@ template <class Count> PlayShape Classify(const Count &count, std::uint16_t pres
         break;
     case 5:
         if (allOf(2, 3))
-            return set(ptTripleWithPair, SingleRankLetter(triples));
+            return set(ptTripleWithPair, Tables::RankLetterOfRank[triples.Lowest()]);
         if (run(5, 1))
             return set(ptStraight, RunTop(present));
         return shape;
@@ -149,27 +136,22 @@ template <class Count> PlayShape Classify(const Count &count, std::uint16_t pres
 } // namespace
 
 PlayShape ShapeOf(const RankCounts &counts) {
-    std::uint16_t present = 0;
-    for (int rank = 0; rank < RankCount; ++rank) {
-        if (counts.Count[rank] > 0)
-            present |= Bit(rank);
-    }
-    return Classify(counts.Count, present, counts.Total);
+    return Classify(counts, counts.Present());
 }
 
 PlayShape ShapeOf(std::string_view cards) {
     if (cards.empty() || cards.size() > MaxPlaySize)
         return {};
-    std::array<std::uint8_t, RankCount> count{};
-    std::uint16_t present = 0;
+    RankCounts counts;
+    RankMask present;
     for (const char c : cards) {
         const std::uint8_t rank = Tables::At(Tables::CardRanks, c);
         if (rank == Tables::NoRank)
             return {};
-        ++count[rank];
-        present |= Bit(rank);
+        counts.Add(rank);
+        present |= RankMask::Of(rank);
     }
-    return Classify(count, present, static_cast<int>(cards.size()));
+    return Classify(counts, present);
 }
 
 int Compare(const PlayShape &play, const PlayShape &previous) {
