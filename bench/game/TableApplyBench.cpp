@@ -21,22 +21,9 @@ public:
     bool OwnIsPlayer() const override { return true; }
     int64_t OwnUserId() const override { return 1; }
     bool WindowHasFocus() const override { return true; }
-    void TableEvent(TTableEvent) override {}
-    void ShowNotice(bool, const std::string &) override {}
     void SendRecord(std::string_view) override {}
     void SendReady() override {}
     void RequestResync() override { ++Resyncs; }
-    void ReleaseMenuAndChat() override {}
-    void StopClock() override {}
-    void HandReplaced(int, bool) override {}
-    void CardsRemoved(int, std::string_view) override {}
-    void CardsMarked(int, std::string_view) override {}
-    void UpdateTrusteeMark() override {}
-    void RefreshTable() override {}
-    void ClockChanged() override {}
-    void TurnApplied() override {}
-    void SnapshotApplied() override {}
-    void ShowHandResult() override {}
 
     bool Running = false;
     int Resyncs = 0;

@@ -31,30 +31,31 @@ public:
     // Whether the keyboard focus is inside the main window.
     virtual bool WindowHasFocus() const = 0;
 
-    virtual void TableEvent(TTableEvent event) = 0;
-    virtual void ShowNotice(bool flash, const std::string &text) = 0;
     virtual void SendRecord(std::string_view record) = 0;
     virtual void SendReady() = 0;
     virtual void RequestResync() = 0;
-    // The player menu is enabled again and the chat unlocked.
-    virtual void ReleaseMenuAndChat() = 0;
-    virtual void StopClock() = 0;
 
+    // What the player sees and hears of the table; a host without a view ignores it.
+    virtual void TableEvent(TTableEvent /*event*/) {}
+    virtual void ShowNotice(bool /*flash*/, const std::string & /*text*/) {}
+    // The player menu is enabled again and the chat unlocked.
+    virtual void ReleaseMenuAndChat() {}
+    virtual void StopClock() {}
     // The seat's hand was replaced (keepSelection: the own selection survives it).
-    virtual void HandReplaced(int seat, bool keepSelection) = 0;
-    virtual void CardsRemoved(int seat, std::string_view cards) = 0;
-    virtual void CardsMarked(int seat, std::string_view cards) = 0;
-    virtual void UpdateTrusteeMark() = 0;
-    virtual void RefreshTable() = 0;
+    virtual void HandReplaced(int /*seat*/, bool /*keepSelection*/) {}
+    virtual void CardsRemoved(int /*seat*/, std::string_view /*cards*/) {}
+    virtual void CardsMarked(int /*seat*/, std::string_view /*cards*/) {}
+    virtual void UpdateTrusteeMark() {}
+    virtual void RefreshTable() {}
     // The clock number changed: its digits are drawn again.
-    virtual void ClockChanged() = 0;
+    virtual void ClockChanged() {}
     // A play or pass was applied, or play began: the play button starts disabled and the
     // own hint is worked out again when the turn is the own seat's.
-    virtual void TurnApplied() = 0;
+    virtual void TurnApplied() {}
     // A snapshot's state is in place, just before the table is refreshed.
-    virtual void SnapshotApplied() = 0;
+    virtual void SnapshotApplied() {}
     // A hand result arrived: the score board is written.
-    virtual void ShowHandResult() = 0;
+    virtual void ShowHandResult() {}
 
 protected:
     ~TVestranoTableHost() = default;

@@ -67,21 +67,9 @@ private:
     bool OwnIsPlayer() const override { return true; }
     int64_t OwnUserId() const override { return m_userId; }
     bool WindowHasFocus() const override { return true; }
-    void TableEvent(TTableEvent) override {}
-    void ShowNotice(bool, const std::string &) override {}
     void SendRecord(std::string_view record) override;
     void SendReady() override;
     void RequestResync() override;
-    void ReleaseMenuAndChat() override {}
-    void StopClock() override {}
-    void HandReplaced(int, bool) override {}
-    void CardsRemoved(int, std::string_view) override {}
-    void CardsMarked(int, std::string_view) override {}
-    void UpdateTrusteeMark() override {}
-    void RefreshTable() override {}
-    void ClockChanged() override {}
-    void TurnApplied() override {}
-    void SnapshotApplied() override {}
     void ShowHandResult() override;
 
     TPlan m_plan;
