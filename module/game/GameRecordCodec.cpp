@@ -93,15 +93,13 @@ TDecoded DecodeCards(uint8_t id, ByteReader &in) {
 }
 
 TDecoded DecodeTrustee(ByteReader &in) {
-    const auto seat = in.ReadU8();
-    if (!seat)
+    uint8_t seat = 0;
+    uint8_t on = 0;
+    if (!in.ReadLE(seat) || !in.ReadLE(on))
         return in.Truncated();
-    const auto on = in.ReadU8();
-    if (!on)
-        return in.Truncated();
-    if (!ValidSeat(*seat))
+    if (!ValidSeat(seat))
         return BadSeat();
-    return TGameTrusteeRec{*seat, *on != 0};
+    return TGameTrusteeRec{seat, on != 0};
 }
 
 TDecoded DecodeBid(uint8_t id, ByteReader &in) {
@@ -123,27 +121,20 @@ TDecoded DecodeBid(uint8_t id, ByteReader &in) {
 }
 
 TDecoded DecodeBiddingEnd(ByteReader &in) {
-    const auto seat = in.ReadU8();
-    if (!seat)
+    uint8_t seat = 0;
+    int64_t points = 0;
+    if (!in.ReadLE(seat) || !in.ReadLE(points))
         return in.Truncated();
-    const auto points = in.ReadI64LE();
-    if (!points)
-        return in.Truncated();
-    if (!ValidSeat(*seat))
+    if (!ValidSeat(seat))
         return BadSeat();
-    return TGameBiddingEndRec{*seat, *points};
+    return TGameBiddingEndRec{seat, points};
 }
 
 TDecoded DecodeSeatOrder(ByteReader &in) {
     TGameSeatOrderRec rec;
     for (auto &pair : rec.Pairs) {
-        const auto seat = in.ReadU8();
-        if (!seat)
+        if (!in.ReadLE(pair.Seat) || !in.ReadLE(pair.Place))
             return in.Truncated();
-        const auto place = in.ReadU8();
-        if (!place)
-            return in.Truncated();
-        pair = {*seat, *place};
     }
     for (size_t i = 0; i < rec.Pairs.size(); ++i) {
         if (!ValidSeat(rec.Pairs[i].Seat))
@@ -157,16 +148,8 @@ TDecoded DecodeSeatOrder(ByteReader &in) {
 TDecoded DecodeHandResult(ByteReader &in) {
     TGameHandResultRec rec;
     for (auto &entry : rec.Entries) {
-        const auto userId = in.ReadI64LE();
-        if (!userId)
+        if (!in.ReadLE(entry.UserId) || !in.ReadLE(entry.Value1) || !in.ReadLE(entry.Value2))
             return in.Truncated();
-        const auto value1 = in.ReadI64LE();
-        if (!value1)
-            return in.Truncated();
-        const auto value2 = in.ReadI64LE();
-        if (!value2)
-            return in.Truncated();
-        entry = {*userId, *value1, *value2};
     }
     if (!in.Skip(HandResultBlockSize - SeatCount * HandResultEntrySize))
         return in.Truncated();
